@@ -1,0 +1,20 @@
+#pragma once
+// KORDEL4, the citation phase: its questions, the citation pages into
+// citing.dbf and cited.dbf, the search links list2.txt and the counts.
+
+namespace tables {
+class Engine;
+}
+namespace console {
+class Console;
+}
+
+namespace citations {
+
+// The whole citation phase, entered after a phase reset.
+void kordel4(tables::Engine& engine, console::Console& console);
+// Writes into every ti.dbf record's tc the count of its first citing row
+// (index patnr.ntx on citing.dbf), or 0.
+void citation_count_pass(tables::Engine& engine);
+
+}  // namespace citations

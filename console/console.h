@@ -1,0 +1,92 @@
+#pragma once
+// The text console: the one screen the program talks to. Three kinds stand
+// behind this interface: the ncurses terminal, the scripted console (keys as
+// bytes on standard input, screen as plain lines on standard output) and the
+// test double with a virtual screen.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace console {
+
+enum class Key {
+  Character,  // a printable character (KeyPress::ch)
+  Enter,
+  Tab,
+  BackTab,  // Shift-Tab
+  Up,
+  Down,
+  Left,
+  Right,
+  PageUp,
+  PageDown,
+  Escape,
+  EndOfInput,  // scripted input ran out
+  Other,       // a key the form does not know
+};
+
+struct KeyPress {
+  Key key = Key::Other;
+  char ch = 0;  // the character for Key::Character
+};
+
+// A single-line edit field of a form.
+struct EditField {
+  enum class Kind { Text, Numeric };
+  int row = 0;                // screen row, from 0 at the top
+  int col = 0;                // screen column, from 0 at the left
+  int width = 1;              // characters shown and kept
+  Kind kind = Kind::Text;     // Numeric fields show their value right-aligned
+  std::string value;          // text value (Text), kept at exactly `width`
+  long long number = 0;       // numeric value (Numeric)
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Clears the screen and puts the cursor at row 0, column 0.
+  virtual void clear() = 0;
+  // Writes `text` at a row and column (from 0 at the top-left).
+  virtual void write_at(int row, int col, std::string_view text) = 0;
+  // Reads the next key, waiting for one.
+  virtual KeyPress read_key() = 0;
+  // Shows a modal alert box with `lines` and `buttons`; returns the index of
+  // the chosen button. Scripted input that runs out chooses "Quit".
+  virtual int alert(const std::vector<std::string>& lines, const std::vector<std::string>& buttons) = 0;
+  // Writes bytes to the standard error stream.
+  virtual void write_error(std::string_view bytes) = 0;
+  // Releases the screen to a command line, runs it through the command
+  // interpreter, waits for it, and takes the screen back. Exit status ignored.
+  virtual void run_command(const std::string& command_line) = 0;
+
+  // Prints CR LF and `text` on the scrolling screen and, while an echo file is
+  // set, appends the same bytes to it.
+  void print_line(std::string_view text);
+  // Makes `file` the echo file (nullptr: printing goes to the screen only).
+  // The console does not own the file.
+  void set_echo_file(std::FILE* file) { echo_ = file; }
+  std::FILE* echo_file() const { return echo_; }
+
+  // Runs a form over `fields` with the key table of the start-up dialogue;
+  // afterwards each field holds its accepted value.
+  void run_form(std::vector<EditField>& fields);
+
+ protected:
+  // Shows CR LF and `text` on the screen (the echo copy is done by print_line).
+  virtual void show_line(std::string_view text) = 0;
+  // Shows a field's current value at its place, with the cursor at `cursor`
+  // (0-based within the field).
+  virtual void show_field(const EditField& field, const std::string& shown, int cursor) = 0;
+
+ private:
+  std::FILE* echo_ = nullptr;  // echo file, not owned
+};
+
+// The console for this process: the ncurses terminal when standard input and
+// output are terminals, the scripted console otherwise.
+Console& process_console();
+
+}  // namespace console

@@ -1,0 +1,71 @@
+#pragma once
+// The line table: the page being parsed, one line per record, searched line
+// by line by the extractors. The lines are held in memory (unpadded); a line
+// reads blank-filled to the table's field width. Positions run from 1 to L;
+// L + 1 is past the last line.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace intake {
+
+class LineTable {
+ public:
+  // `width` is the field width: 15370 in the main loop, 999 in the citation phase.
+  explicit LineTable(std::size_t width);
+  LineTable(const LineTable&) = delete;
+  LineTable& operator=(const LineTable&) = delete;
+
+  std::size_t width() const { return width_; }
+
+  // Removes every line; the position is past the last line.
+  void clear();
+  // Empties the table and loads a page text file: lines end only at CR LF, a
+  // line is cut to the width, a final 0x1A is no line. A file that cannot be
+  // opened raises the text import's "Open error" (SDF/1001).
+  void load(const std::string& file_name);
+  // Loads lines from bytes by the same rules (for tests and the loader).
+  void load_bytes(std::string_view bytes);
+
+  std::size_t line_count() const { return lines_.size(); }
+  std::size_t position() const { return position_; }
+  bool at_end() const { return position_ > lines_.size(); }
+
+  // Position 1 (past the last line when there are none).
+  void go_first();
+  // Searches from line 1 for the first line holding `marker`; the position
+  // becomes that line, or past the last line. Returns whether it was found.
+  bool find(std::string_view marker);
+  // Repeats the last find from the line after the current one.
+  bool find_next();
+  // Position + n; beyond L is past the last line.
+  void move_on(std::size_t n = 1);
+  // Position - n; 0 or less gives line 1.
+  void move_back(std::size_t n = 1);
+
+  // The current line without its padding (cut to the width); "" past the end.
+  std::string_view raw() const;
+  // The current line blank-filled to the width.
+  std::string text() const;
+  // The current line trimmed on the right, then on the left.
+  std::string_view trimmed() const;
+  // Whether the current line holds `marker`.
+  bool holds(std::string_view marker) const;
+
+  // Join up to m: move on; while not past the end and the line lacks m,
+  // append " " + trimmed text to `value` and move on.
+  void join_up_to(std::string& value, std::string_view marker);
+  // Join through m: while the line lacks m and not past the end, move on and
+  // append " " + trimmed text (past the end: just " ").
+  void join_through(std::string& value, std::string_view marker);
+
+ private:
+  std::size_t width_;               // field width of the line
+  std::vector<std::string> lines_;  // lines 1..L, unpadded
+  std::size_t position_ = 1;        // 1..L, or L + 1
+  std::string last_marker_;         // marker of the last find
+};
+
+}  // namespace intake

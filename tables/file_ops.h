@@ -1,0 +1,31 @@
+#pragma once
+// Plain file operations of the working directory. They report failure only by
+// their result and never raise the error report, except copy_file.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tables {
+
+using FileHandle = int;  // -1 for a file that could not be opened or created
+
+// True when a file of that name exists; the name may hold "*" and "?".
+bool file_exists(const std::string& name);
+// 0 on success, -1 when absent or not deletable.
+int delete_file(const std::string& name);
+// Creates empty or truncates; -1 on failure.
+FileHandle create_file(const std::string& name);
+// Opens read-only; -1 on failure.
+FileHandle open_for_reading(const std::string& name);
+// Reads up to n bytes into buffer[0..n); returns the count (0 at end or for -1).
+std::size_t read_block(FileHandle handle, char* buffer, std::size_t n);
+// Writes the bytes; returns the count written (0 for -1).
+std::size_t write_block(FileHandle handle, std::string_view bytes);
+void close_file(FileHandle handle);
+// Copies `from` into `to` (created or truncated) in 8192-byte pieces; a source
+// that cannot be opened, a target that cannot be created or a short write
+// raises the error report (BASE/2012, BASE/2012, BASE/2016).
+void copy_file(const std::string& from, const std::string& to);
+
+}  // namespace tables

@@ -1,0 +1,166 @@
+#include "tables/text_rules.h"
+
+#include <charconv>
+
+namespace text {
+
+std::size_t find(std::string_view s, std::string_view piece) {
+  if (piece.empty() || piece.size() > s.size()) return 0;
+  auto at = s.find(piece);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+std::size_t find_last(std::string_view s, std::string_view piece) {
+  if (piece.empty() || piece.size() > s.size()) return 0;
+  auto at = s.rfind(piece);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+bool contains(std::string_view s, std::string_view piece) { return find(s, piece) > 0; }
+
+std::string_view from(std::string_view s, long p) {
+  const long length = static_cast<long>(s.size());
+  if (p < 0) {
+    long k = -p;
+    return k >= length ? s : s.substr(static_cast<std::size_t>(length - k));
+  }
+  if (p == 0) p = 1;
+  if (p > length) return {};
+  return s.substr(static_cast<std::size_t>(p - 1));
+}
+
+std::string_view sub(std::string_view s, long p, long k) {
+  if (k <= 0) return {};
+  std::string_view rest = from(s, p);
+  return rest.substr(0, std::min(rest.size(), static_cast<std::size_t>(k)));
+}
+
+std::string_view left(std::string_view s, long k) {
+  if (k <= 0) return {};
+  return s.substr(0, std::min(s.size(), static_cast<std::size_t>(k)));
+}
+
+std::string_view before_first(std::string_view s, std::string_view marker) {
+  std::size_t p = find(s, marker);
+  return p == 0 ? std::string_view{} : s.substr(0, p - 1);
+}
+
+std::string_view after_first(std::string_view s, std::string_view marker) {
+  std::size_t p = find(s, marker);
+  return p == 0 ? s : s.substr(p - 1 + marker.size());
+}
+
+std::string_view after_last(std::string_view s, std::string_view marker) {
+  std::size_t p = find_last(s, marker);
+  return p == 0 ? s : s.substr(p - 1 + marker.size());
+}
+
+std::string replace_all(std::string_view s, std::string_view piece, std::string_view by) {
+  if (piece.empty() || piece.size() > s.size()) return std::string(s);
+  std::string out;
+  out.reserve(s.size());
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t hit = s.find(piece, at);
+    if (hit == std::string_view::npos) break;
+    out.append(s.substr(at, hit - at));
+    out.append(by);
+    at = hit + piece.size();
+  }
+  out.append(s.substr(at));
+  return out;
+}
+
+std::string remove_all(std::string_view s, std::string_view piece) { return replace_all(s, piece, ""); }
+
+std::string_view trim_right(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
+std::string_view trim_left(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+  return s.substr(i);
+}
+
+std::string_view trim(std::string_view s) { return trim_left(trim_right(s)); }
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool equals(std::string_view a, std::string_view b) {
+  if (b.empty()) return true;
+  return a.size() >= b.size() && a.substr(0, b.size()) == b;
+}
+
+bool differs(std::string_view a, std::string_view b) { return !equals(a, b); }
+
+bool exactly_equal(std::string_view a, std::string_view b) { return a == b; }
+
+bool below(std::string_view a, std::string_view b) {
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    auto x = static_cast<unsigned char>(a[i]);
+    auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+bool above(std::string_view a, std::string_view b) { return below(b, a); }
+
+bool begins_with(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+bool is_blank_line(std::string_view line) {
+  std::string_view t = trim_right(line);
+  return t.empty() || static_cast<unsigned char>(t[0]) < 32;
+}
+
+double read_number(std::string_view s) {
+  std::string_view t = trim_left(s);
+  bool negative = false;
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+    negative = t[0] == '-';
+    t.remove_prefix(1);
+  }
+  std::size_t n = 0;
+  bool point = false;
+  bool digits = false;
+  while (n < t.size()) {
+    char c = t[n];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    ++n;
+  }
+  if (!digits) return 0.0;
+  std::string number(t.substr(0, n));
+  if (number.back() == '.') number.pop_back();
+  if (number.front() == '.') number.insert(number.begin(), '0');
+  double value = 0.0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return negative ? -value : value;
+}
+
+std::string number_text(long long n) { return std::to_string(n); }
+
+}  // namespace text
