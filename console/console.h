@@ -78,7 +78,7 @@ class Console {
   // Shows CR LF and `text` on the screen (the echo copy is done by print_line).
   virtual void show_line(std::string_view text) = 0;
   // Shows a field's current value at its place, with the cursor at `cursor`
-  // (0-based within the field).
+  // (0-based within the field; -1 when the field is not being edited).
   virtual void show_field(const EditField& field, const std::string& shown, int cursor) = 0;
 
  private:

@@ -3,6 +3,10 @@
 // by line by the extractors. The lines are held in memory (unpadded); a line
 // reads blank-filled to the table's field width. Positions run from 1 to L;
 // L + 1 is past the last line.
+//
+// The table file data.dbf in slot 1 only stands for the line table on disk
+// (created empty before a page loop, deleted after it); it never receives the
+// lines, which would cost a full-width record per line.
 
 #include <cstddef>
 #include <string>
@@ -10,6 +14,11 @@
 #include <vector>
 
 namespace intake {
+
+// Field width of the line in the main page loop (structure row 10, 60).
+inline constexpr std::size_t kMainLineWidth = 15370;
+// Field width of the line in the citation phase (structure row 999).
+inline constexpr std::size_t kCitationLineWidth = 999;
 
 class LineTable {
  public:
@@ -24,7 +33,8 @@ class LineTable {
   void clear();
   // Empties the table and loads a page text file: lines end only at CR LF, a
   // line is cut to the width, a final 0x1A is no line. A file that cannot be
-  // opened raises the text import's "Open error" (SDF/1001).
+  // opened or read raises the text import's "Open error" (SDF/1001) with
+  // Quit, Retry and Default; Default leaves the table empty.
   void load(const std::string& file_name);
   // Loads lines from bytes by the same rules (for tests and the loader).
   void load_bytes(std::string_view bytes);
@@ -46,12 +56,14 @@ class LineTable {
   void move_back(std::size_t n = 1);
 
   // The current line without its padding (cut to the width); "" past the end.
+  // Valid until the next clear or load.
   std::string_view raw() const;
   // The current line blank-filled to the width.
   std::string text() const;
-  // The current line trimmed on the right, then on the left.
+  // The current line trimmed on the right, then on the left. Valid until the
+  // next clear or load.
   std::string_view trimmed() const;
-  // Whether the current line holds `marker`.
+  // Whether the current line's text holds `marker`; never past the last line.
   bool holds(std::string_view marker) const;
 
   // Join up to m: move on; while not past the end and the line lacks m,
@@ -62,10 +74,20 @@ class LineTable {
   void join_through(std::string& value, std::string_view marker);
 
  private:
-  std::size_t width_;               // field width of the line
-  std::vector<std::string> lines_;  // lines 1..L, unpadded
-  std::size_t position_ = 1;        // 1..L, or L + 1
-  std::string last_marker_;         // marker of the last find
+  struct LineSpan {
+    std::size_t offset;  // first byte in bytes_
+    std::size_t length;  // bytes kept, at most the width
+  };
+
+  void split_lines();
+  bool line_holds(std::size_t line, std::string_view marker) const;
+  std::string_view line_bytes(std::size_t line) const;
+
+  std::size_t width_;              // field width of the line
+  std::string bytes_;              // the page file's bytes
+  std::vector<LineSpan> lines_;    // lines 1..L, as pieces of bytes_
+  std::size_t position_ = 1;       // 1..L, or L + 1
+  std::string last_marker_;        // marker of the last find
 };
 
 }  // namespace intake

@@ -1,6 +1,14 @@
 #pragma once
 // The page text normalizer: p<N>.htm into p<N>.txt (and q<N>.htm into
 // q<N>.txt) with every line end made CR LF.
+//
+// The copy is byte for byte except for line ends and the end of the file:
+//  - every LF becomes CR LF, then every pair CR CR becomes one CR, scanning
+//    from the left over the whole file (a run of 2k CRs gives k, 2k+1 give
+//    k+1; CR LF stays CR LF; CR CR LF stays CR CR LF);
+//  - the file is read in pieces of 512 bytes, and the blanks at the very end
+//    of a last, short piece are dropped; a file whose size is a multiple of
+//    512 keeps its trailing blanks.
 
 #include <string>
 
@@ -9,6 +17,10 @@ namespace intake {
 // Converts the page of `start_number` and of every following number, stopping
 // at the first number whose input file "<prefix><N>.htm" does not exist.
 void convert_pages(char prefix, long long start_number);
+
+// Copies one page file into its text form. An input that cannot be read gives
+// an empty output; an output that cannot be created is left as it is.
+void convert_page(const std::string& input_name, const std::string& output_name);
 
 // "<prefix><N><extension>", N in decimal without blanks: page_file_name('p', 7, ".txt") is "p7.txt".
 std::string page_file_name(char prefix, long long number, const char* extension);

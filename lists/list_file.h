@@ -2,6 +2,7 @@
 // The two-stage list mechanism: lines are printed through the console's echo
 // file into a list file, then the list copy writes the final file.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,16 +12,21 @@ class Console;
 
 namespace lists {
 
-// Creates `file_name` afresh and makes it the console's echo file; a file that
-// cannot be created raises "Create error" (TERM/2013); after "Default" lines
-// go to the screen only.
+// Creates `file_name` afresh (".txt" added when it has no extension) and
+// makes it the console's echo file; an echo file still open is closed first.
+// A file that cannot be created raises "Create error" (TERM/2013, Quit, Retry,
+// Default); after "Default" lines go to the screen only.
 void open_echo_file(console::Console& console, const std::string& file_name);
-// Appends one SUB, closes the echo file; later printing goes to the screen only.
+// Appends one SUB, closes the echo file; later printing goes to the screen
+// only. Does nothing when no echo file is open.
 void close_echo_file(console::Console& console);
 
-// The list copy: the first k bytes lose every CR LF, then every LF, then their
-// trailing blanks; the rest goes in 512-byte pieces, every LF widened to
-// CR LF when `widen`; the first short piece loses its trailing blanks.
+// The list copy: the first k bytes (k >= 2) lose only the CR LF that the echo
+// file puts before the first line; the rest follows in 512-byte pieces, a full
+// piece written whole, the first short one (empty when the rest is a multiple
+// of 512 bytes) without its trailing blanks. With `widen` every LF after that
+// CR LF becomes CR LF. A list file that cannot be opened gives an empty final
+// file; a final file that cannot be created gets nothing. Reports nothing.
 void copy_list(const std::string& list_file, const std::string& final_file, std::size_t first_piece,
                bool widen);
 

@@ -1,0 +1,71 @@
+#include "citations/citation_questions.h"
+
+#include <optional>
+#include <vector>
+
+#include "console/console.h"
+#include "console/platform.h"
+#include "tables/text_rules.h"
+
+namespace citations {
+namespace {
+
+constexpr const char* kDownloaderName = "kordel3.exe";
+constexpr const char* kDownloadQuestion = "Run kordel3.exe first for downloading citation data? ";
+constexpr const char* kStartPrompt = "Begin with number ";
+constexpr const char* kAnyKeyLabel = "Any key >> ";
+
+constexpr int kQuestionRow = 15;
+constexpr int kPromptColumn = 2;
+constexpr int kDownloadFieldColumn = 56;
+constexpr int kStartFieldColumn = 21;
+constexpr int kStartFieldWidth = 10;
+constexpr int kAnyKeyRow = 22;
+
+}  // namespace
+
+std::string ask_download(console::Console& console) {
+  console.clear();
+  console.write_at(kQuestionRow, kPromptColumn, kDownloadQuestion);
+  std::vector<console::EditField> fields(1);
+  fields[0].row = kQuestionRow;
+  fields[0].col = kDownloadFieldColumn;
+  fields[0].width = 1;
+  fields[0].kind = console::EditField::Kind::Text;
+  fields[0].value = "Y";
+  console.run_form(fields);
+  return text::upper(fields[0].value);
+}
+
+void run_citation_downloader(console::Console& console) {
+  const std::optional<std::string> program = console::find_program(kDownloaderName);
+  if (!program) {
+    console.print_line(kDownloaderMissing);
+    return;
+  }
+  console::delete_matching("q*.htm");
+  console::delete_matching("q*.txt");
+  console.run_command(console::program_command_line(*program));
+}
+
+long long ask_start_number(console::Console& console) {
+  console.clear();
+  console.write_at(kQuestionRow, kPromptColumn, kStartPrompt);
+  std::vector<console::EditField> fields(1);
+  fields[0].row = kQuestionRow;
+  fields[0].col = kStartFieldColumn;
+  fields[0].width = kStartFieldWidth;
+  fields[0].kind = console::EditField::Kind::Numeric;
+  fields[0].number = 1;
+  console.write_at(kAnyKeyRow, kPromptColumn, kAnyKeyLabel);
+  console.run_form(fields);
+  return fields[0].number;
+}
+
+long long ask_citation_questions(console::Console& console) {
+  // The answer keeps the field's width of one, so it is compared exactly.
+  if (text::exactly_equal(ask_download(console), "Y")) run_citation_downloader(console);
+  return ask_start_number(console);
+}
+
+}  // namespace citations

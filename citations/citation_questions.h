@@ -1,0 +1,33 @@
+#pragma once
+// The two questions of the citation phase: whether to run the citation
+// downloader kordel3.exe first, and the page number to begin with.
+
+#include <string>
+
+namespace console {
+class Console;
+}
+
+namespace citations {
+
+// Shown when the answer is "Y" but kordel3.exe is neither in the working
+// directory nor on PATH; nothing is deleted then.
+inline constexpr const char* kDownloaderMissing =
+    "kordel3.exe was not found (working directory, PATH): "
+    "no citation pages deleted, the pages present are used";
+
+// Clears the screen and asks "Run kordel3.exe first ...?" (default "Y");
+// returns the answer upper-cased.
+std::string ask_download(console::Console& console);
+// Deletes every q*.htm and q*.txt and runs kordel3.exe to its end, or, when
+// the program cannot be found, deletes nothing and prints kDownloaderMissing.
+void run_citation_downloader(console::Console& console);
+// Clears the screen and asks "Begin with number" (default 1); the number is
+// taken as entered.
+long long ask_start_number(console::Console& console);
+
+// The whole dialogue: both questions, with the downloader run between them
+// when the first answer is "Y". Returns the start number.
+long long ask_citation_questions(console::Console& console);
+
+}  // namespace citations

@@ -1,0 +1,204 @@
+#define NCURSES_NOMACROS
+#include "console/terminal_console.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <curses.h>
+#include <unistd.h>
+
+#include "console/alert_keys.h"
+#include "console/shell_command.h"
+
+namespace console {
+
+namespace {
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenCols = 80;
+constexpr short kAlertPair = 1;      // bright white on red
+constexpr short kHighlightPair = 2;  // bright white on blue
+// Long enough for the bytes of an arrow key to arrive together, short enough
+// that a lone Esc answers at once.
+constexpr int kEscapeDelayMs = 50;
+
+KeyPress key_of(int c) {
+  switch (c) {
+    case ERR:
+      return KeyPress{Key::EndOfInput, 0};
+    case '\r':
+    case '\n':
+    case KEY_ENTER:
+      return KeyPress{Key::Enter, 0};
+    case '\t':
+      return KeyPress{Key::Tab, 0};
+    case KEY_BTAB:
+      return KeyPress{Key::BackTab, 0};
+    case KEY_UP:
+      return KeyPress{Key::Up, 0};
+    case KEY_DOWN:
+      return KeyPress{Key::Down, 0};
+    case KEY_LEFT:
+      return KeyPress{Key::Left, 0};
+    case KEY_RIGHT:
+      return KeyPress{Key::Right, 0};
+    case KEY_PPAGE:
+      return KeyPress{Key::PageUp, 0};
+    case KEY_NPAGE:
+      return KeyPress{Key::PageDown, 0};
+    case 27:
+      return KeyPress{Key::Escape, 0};
+    default:
+      if (c >= 32 && c <= 126) return KeyPress{Key::Character, static_cast<char>(c)};
+      return KeyPress{Key::Other, 0};
+  }
+}
+
+// Writes the bytes of `text` from the window's cursor, at most `room` of them.
+void put_text(WINDOW* window, std::string_view text, int room) {
+  const int n = std::min(static_cast<int>(text.size()), std::max(room, 0));
+  for (int i = 0; i < n; ++i) waddch(window, static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole() {
+  // Only the character type follows the user's locale: number formatting
+  // elsewhere in the program must not change with it.
+  std::setlocale(LC_CTYPE, "");
+  initscr();
+  cbreak();
+  noecho();
+  nonl();
+  set_escdelay(kEscapeDelayMs);
+  if (has_colors()) {
+    start_color();
+    init_pair(kAlertPair, COLOR_WHITE, COLOR_RED);
+    init_pair(kHighlightPair, COLOR_WHITE, COLOR_BLUE);
+    colours_ = true;
+  }
+  // The program's screen is at most 80x25 at the top-left of the terminal,
+  // so lines wrap and scroll as on that screen.
+  screen_ = newwin(std::min(LINES, kScreenRows), std::min(COLS, kScreenCols), 0, 0);
+  if (screen_ == nullptr) screen_ = stdscr;
+  keypad(screen_, TRUE);
+  scrollok(screen_, TRUE);
+  wsetscrreg(screen_, 0, rows() - 1);
+  werase(screen_);
+  wrefresh(screen_);
+}
+
+TerminalConsole::~TerminalConsole() {
+  if (screen_ != stdscr) delwin(screen_);
+  endwin();
+}
+
+int TerminalConsole::rows() const { return getmaxy(screen_); }
+int TerminalConsole::cols() const { return getmaxx(screen_); }
+
+void TerminalConsole::clear() {
+  werase(screen_);
+  wmove(screen_, 0, 0);
+  wrefresh(screen_);
+  cursor_row_ = 0;
+  cursor_col_ = 0;
+}
+
+void TerminalConsole::write_at(int row, int col, std::string_view text) {
+  if (row < 0 || row >= rows() || col < 0 || col >= cols()) return;
+  wmove(screen_, row, col);
+  put_text(screen_, text, cols() - col);
+  cursor_row_ = row;
+  cursor_col_ = std::min(col + static_cast<int>(text.size()), cols() - 1);
+  wrefresh(screen_);
+}
+
+void TerminalConsole::show_field(const EditField& field, const std::string& shown, int cursor) {
+  if (field.row < 0 || field.row >= rows() || field.col < 0 || field.col >= cols()) return;
+  wmove(screen_, field.row, field.col);
+  put_text(screen_, shown, cols() - field.col);
+  cursor_row_ = field.row;
+  cursor_col_ = std::min(field.col + (cursor >= 0 ? cursor : field.width), cols() - 1);
+  wmove(screen_, cursor_row_, cursor_col_);
+  wrefresh(screen_);
+}
+
+void TerminalConsole::show_line(std::string_view text) {
+  // CR LF: back to the first column, then one row down, the screen scrolling
+  // up when the cursor is on its last row; long text wraps the same way.
+  if (cursor_row_ >= rows() - 1) {
+    wscrl(screen_, 1);
+  } else {
+    ++cursor_row_;
+  }
+  wmove(screen_, cursor_row_, 0);
+  for (char c : text) waddch(screen_, static_cast<unsigned char>(c));
+  getyx(screen_, cursor_row_, cursor_col_);
+  wrefresh(screen_);
+}
+
+KeyPress TerminalConsole::read_key() {
+  wmove(screen_, cursor_row_, cursor_col_);
+  wrefresh(screen_);
+  return key_of(wgetch(screen_));
+}
+
+int TerminalConsole::alert(const std::vector<std::string>& lines, const std::vector<std::string>& buttons) {
+  std::string button_row;
+  for (const std::string& button : buttons) button_row += (button_row.empty() ? " " : "   ") + button + " ";
+  int inner = static_cast<int>(button_row.size());
+  for (const std::string& line : lines) inner = std::max(inner, static_cast<int>(line.size()));
+  const int width = std::min(inner + 4, cols());
+  const int height = std::min(static_cast<int>(lines.size()) + 4, rows());
+  WINDOW* box_window = newwin(height, width, (rows() - height) / 2, (cols() - width) / 2);
+  if (box_window == nullptr) return quit_button(buttons);
+  keypad(box_window, TRUE);
+  const chtype box_colour = colours_ ? (COLOR_PAIR(kAlertPair) | A_BOLD) : A_REVERSE;
+  const chtype lit_colour = colours_ ? (COLOR_PAIR(kHighlightPair) | A_BOLD) : A_BOLD;
+  curs_set(0);
+
+  auto show = [&](int highlighted) {
+    wbkgd(box_window, box_colour);
+    werase(box_window);
+    box(box_window, 0, 0);
+    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) + 1 < height - 2; ++i) {
+      wmove(box_window, static_cast<int>(i) + 1, 2);
+      put_text(box_window, lines[i], width - 4);
+    }
+    int x = std::max((width - static_cast<int>(button_row.size())) / 2, 1);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      x += i == 0 ? 0 : 2;
+      const std::string label = " " + buttons[i] + " ";
+      wmove(box_window, height - 2, x);
+      if (static_cast<int>(i) == highlighted) wattron(box_window, lit_colour);
+      put_text(box_window, label, width - 1 - x);
+      if (static_cast<int>(i) == highlighted) wattroff(box_window, lit_colour);
+      x += static_cast<int>(label.size());
+    }
+    wrefresh(box_window);
+  };
+  const int chosen = choose_button(buttons, [&] { return key_of(wgetch(box_window)); }, show);
+
+  delwin(box_window);
+  curs_set(1);
+  touchwin(screen_);
+  wrefresh(screen_);
+  return chosen;
+}
+
+void TerminalConsole::write_error(std::string_view bytes) {
+  if (isatty(STDERR_FILENO)) endwin();
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  std::fflush(stderr);
+}
+
+void TerminalConsole::run_command(const std::string& command_line) {
+  def_prog_mode();
+  endwin();
+  run_shell_command(command_line);
+  reset_prog_mode();
+  touchwin(screen_);
+  wrefresh(screen_);
+}
+
+}  // namespace console

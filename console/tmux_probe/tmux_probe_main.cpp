@@ -1,0 +1,41 @@
+// A tiny program on the process console, for tests that drive the real
+// terminal through tmux. It shows the first start-up question and writes the
+// accepted answer into the file named by its first argument; with "alert" as
+// the second argument it shows an error box and writes the chosen button.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace {
+
+void write_result(const char* path, const std::string& result) {
+  if (std::FILE* out = std::fopen(path, "wb")) {
+    std::fwrite(result.data(), 1, result.size(), out);
+    std::fclose(out);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  console::Console& screen = console::process_console();
+  screen.clear();
+  if (argc > 2 && std::string(argv[2]) == "alert") {
+    const int chosen = screen.alert({"Error BASE/2012  Open error: p1.htm", "(DOS Error 2)"}, {"Quit", "Retry", "Default"});
+    write_result(argv[1], std::to_string(chosen));
+    return 0;
+  }
+  screen.write_at(15, 2, "Run downloading of patents by dravo1.exe first? ");
+  std::vector<console::EditField> fields(1);
+  fields[0].row = 15;
+  fields[0].col = 51;
+  fields[0].width = 1;
+  fields[0].value = "Y";
+  screen.run_form(fields);
+  write_result(argv[1], fields[0].value);
+  return 0;
+}

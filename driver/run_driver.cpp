@@ -1,0 +1,62 @@
+#include "driver/run_driver.h"
+
+#include "citations/kordel4.h"
+#include "console/console.h"
+#include "driver/settings_snapshot.h"
+#include "driver/startup_dialogue.h"
+#include "extract/page_loop.h"
+#include "intake/page_normalizer.h"
+#include "lists/location_statistics.h"
+#include "lists/patent_lists.h"
+#include "tables/error_report.h"
+#include "tables/file_ops.h"
+#include "tables/table_engine.h"
+
+namespace driver {
+namespace {
+
+// MAIN: the dialogue, then every phase once, in the order in which each one
+// leaves the files the next one reads.
+void main_procedure(tables::Engine& engine, console::Console& console) {
+  tables::ProcedureFrame frame("MAIN", __LINE__);
+
+  const StartupAnswers answers = run_startup_dialogue(console);
+  take_settings_snapshot(answers);
+
+  intake::convert_pages('p', answers.start_number);
+  extract::create_tables(engine);
+  extract::run_page_loop(engine, answers.start_number);
+  engine.close_all();
+  tables::delete_file("data.dbf");
+
+  lists::write_patent_number_list(engine, console);
+  lists::location_statistics(engine, console, answers.map_choice);
+
+  // The citation phase starts with no variables and asks its own start number.
+  lists::phase_reset(engine, console);
+  citations::kordel4(engine, console);
+  lists::phase_reset(engine, console);
+
+  citations::citation_count_pass(engine);
+  lists::phase_reset(engine, console);
+  lists::write_cited_patent_list(engine, console);
+  lists::phase_reset(engine, console);
+}
+
+}  // namespace
+
+int run(console::Console& console) {
+  tables::set_report_console(&console);
+  tables::Engine engine;
+  try {
+    main_procedure(engine, console);
+  } catch (const tables::QuitRun& quit) {
+    engine.close_all();
+    return quit.status;
+  }
+  return 0;
+}
+
+int run_program() { return run(console::process_console()); }
+
+}  // namespace driver

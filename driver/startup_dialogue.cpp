@@ -1,0 +1,114 @@
+#include "driver/startup_dialogue.h"
+
+#include <optional>
+#include <vector>
+
+#include "console/console.h"
+#include "console/platform.h"
+#include "tables/file_ops.h"
+#include "tables/text_rules.h"
+
+namespace driver {
+
+const char* const kDownloaderMissingLine =
+    "The downloader dravo1.exe was not found; the pages present are used.";
+
+namespace {
+
+using console::EditField;
+
+// The screen places of the dialogue: rows and columns from 0 at the top-left;
+// each field stands one column after its prompt.
+constexpr int kDownloadRow = 15;
+constexpr int kStartRow = 16;
+constexpr int kMapRow = 17;
+constexpr int kAnyKeyRow = 22;
+constexpr int kPromptCol = 2;
+constexpr int kDownloadFieldCol = 51;
+constexpr int kSecondFormFieldCol = 52;
+
+constexpr const char* kDownloadPrompt = "Run downloading of patents by dravo1.exe first? ";
+constexpr const char* kStartPrompt = "Begin with number                                ";
+constexpr const char* kMapPrompt = "Map addresses of (inv)entors or (ass)ignees?     ";
+constexpr const char* kAnyKeyLabel = "Any key >> ";
+
+constexpr const char* kDownloaderName = "dravo1.exe";
+
+EditField text_field(int row, int col, const std::string& value) {
+  EditField field;
+  field.row = row;
+  field.col = col;
+  field.width = static_cast<int>(value.size());
+  field.kind = EditField::Kind::Text;
+  field.value = value;
+  return field;
+}
+
+EditField number_field(int row, int col, int width, long long value) {
+  EditField field;
+  field.row = row;
+  field.col = col;
+  field.width = width;
+  field.kind = EditField::Kind::Numeric;
+  field.number = value;
+  return field;
+}
+
+// The answers are compared exactly: the fields keep the width of their
+// defaults, so "as " is not "ass".
+bool is_valid_map_choice(const std::string& choice) {
+  return text::exactly_equal(choice, "inv") || text::exactly_equal(choice, "ass");
+}
+
+}  // namespace
+
+std::string ask_download_answer(console::Console& console) {
+  console.clear();
+  std::string answer = "Y";
+  console.write_at(kDownloadRow, kPromptCol, kDownloadPrompt);
+  std::vector<EditField> fields{text_field(kDownloadRow, kDownloadFieldCol, answer)};
+  console.run_form(fields);
+  return text::upper(fields[0].value);
+}
+
+// The page files are the user's only copy once no downloader can fetch them
+// again, so they are deleted only when dravo1.exe is really there to run.
+void download_pages(console::Console& console) {
+  const std::optional<std::string> downloader = console::find_program(kDownloaderName);
+  if (!downloader) {
+    console.print_line(kDownloaderMissingLine);
+    return;
+  }
+  tables::delete_file("searches.txt");
+  console::delete_matching("p*.htm");
+  console::delete_matching("p*.txt");
+  console.run_command(console::program_command_line(*downloader));
+}
+
+void ask_start_and_map(console::Console& console, StartupAnswers& answers) {
+  console.clear();
+  for (;;) {
+    answers.start_number = 1;
+    answers.map_choice = "inv";
+    console.write_at(kStartRow, kPromptCol, kStartPrompt);
+    console.write_at(kMapRow, kPromptCol, kMapPrompt);
+    console.write_at(kAnyKeyRow, kPromptCol, kAnyKeyLabel);
+    std::vector<EditField> fields{number_field(kStartRow, kSecondFormFieldCol, 10, answers.start_number),
+                                  text_field(kMapRow, kSecondFormFieldCol, answers.map_choice)};
+    console.run_form(fields);
+    answers.start_number = fields[0].number;
+    answers.page_counter = answers.start_number;
+    answers.map_choice = text::lower(fields[1].value);
+    if (is_valid_map_choice(answers.map_choice)) return;
+  }
+}
+
+StartupAnswers run_startup_dialogue(console::Console& console) {
+  StartupAnswers answers;
+  answers.download_answer = ask_download_answer(console);
+  if (text::exactly_equal(answers.download_answer, "Y")) download_pages(console);
+  ask_start_and_map(console, answers);
+  return answers;
+}
+
+}  // namespace driver

@@ -1,0 +1,42 @@
+#pragma once
+// The start-up dialogue of MAIN: whether to run the patent downloader first,
+// the page number to begin with and whose places to map.
+
+#include <string>
+
+namespace console {
+class Console;
+}
+
+namespace driver {
+
+// The answers, under the names the settings snapshot stores them by.
+struct StartupAnswers {
+  std::string download_answer = "Y";  // V2: one character, upper-cased
+  long long start_number = 1;         // V3: the first page number
+  std::string map_choice = "inv";     // V4: "inv" or "ass", lower-cased
+  long long page_counter = 1;         // N: the start number once the form is accepted
+};
+
+// The first screen: the download question at row 15. Returns the answer
+// upper-cased ("Y" after Esc or when the input has run out).
+std::string ask_download_answer(console::Console& console);
+
+// Deletes searches.txt, every p*.htm and every p*.txt, then runs dravo1.exe
+// (working directory first, then PATH) and waits for it. When dravo1.exe is
+// nowhere to be found nothing is deleted and one line says so.
+void download_pages(console::Console& console);
+
+// The second screen: start number and map choice, asked again with the
+// defaults over the same places until the map choice is "inv" or "ass".
+// Fills start_number, map_choice and page_counter.
+void ask_start_and_map(console::Console& console, StartupAnswers& answers);
+
+// The whole dialogue: first screen, the download when the answer is "Y",
+// second screen.
+StartupAnswers run_startup_dialogue(console::Console& console);
+
+// The line printed when the downloader is missing.
+extern const char* const kDownloaderMissingLine;
+
+}  // namespace driver

@@ -1,0 +1,237 @@
+#include "driver/startup_dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "console/fake_console.h"
+#include "console/shell_command.h"
+#include "testing/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using console::FakeConsole;
+using console::Key;
+using testing_support::read_file;
+using testing_support::ScratchDir;
+using testing_support::write_file;
+
+const char* const kDownloadPrompt = "Run downloading of patents by dravo1.exe first? ";
+const char* const kStartPrompt = "Begin with number                                ";
+const char* const kMapPrompt = "Map addresses of (inv)entors or (ass)ignees?     ";
+
+// PATH pointed at an empty directory for the test's lifetime, so that no
+// dravo1.exe of the machine is found.
+class EmptyPath {
+ public:
+  EmptyPath() {
+    if (const char* path = std::getenv("PATH")) saved_ = path;
+    fs::create_directory("empty-path");
+    ::setenv("PATH", fs::absolute("empty-path").c_str(), 1);
+  }
+  ~EmptyPath() {
+    if (saved_) ::setenv("PATH", saved_->c_str(), 1);
+  }
+  EmptyPath(const EmptyPath&) = delete;
+  EmptyPath& operator=(const EmptyPath&) = delete;
+
+ private:
+  std::optional<std::string> saved_;  // PATH before
+};
+
+// A downloader that notes which files it found and leaves one new page.
+void write_fake_downloader() {
+  write_file("dravo1.exe", "#!/bin/sh\nls | grep -v '^seen.txt$' > seen.txt\nprintf 'fresh page\\n' > p1.htm\n");
+  fs::permissions("dravo1.exe", fs::perms::owner_all);
+}
+
+// The files of an earlier run, and two that the deletions must not touch.
+void write_earlier_run() {
+  write_file("searches.txt", "old searches");
+  write_file("p1.htm", "old page 1");
+  write_file("p2.htm", "old page 2");
+  write_file("p1.txt", "old text 1");
+  write_file("p12.txt", "old text 12");
+  write_file("q1.htm", "citation page");
+  write_file("pages.dat", "not a page");
+}
+
+// Runs the commands the driver hands to the console through the real
+// command interpreter, as the process console does.
+void run_commands_for_real(FakeConsole& screen) {
+  screen.on_command([](const std::string& line) { console::run_shell_command(line); });
+}
+
+TEST(StartupDialogue, FirstScreen) {
+  FakeConsole screen;
+  screen.write_at(3, 0, "left from before");
+  screen.press(Key::Escape);
+  EXPECT_EQ(driver::ask_download_answer(screen), "Y");
+  EXPECT_EQ(screen.clears(), 1);
+  EXPECT_EQ(screen.row(3), std::string(80, ' '));
+  EXPECT_EQ(screen.text_at(15, 0, 53), std::string("  ") + kDownloadPrompt + " Y ");
+}
+
+TEST(StartupDialogue, DownloadAnswerIsUpperCased) {
+  const struct {
+    const char* keys;
+    const char* answer;
+  } cases[] = {{"y", "Y"}, {"Y", "Y"}, {"n", "N"}, {" ", " "}, {"1", "1"}};
+  for (const auto& c : cases) {
+    FakeConsole screen;
+    screen.type(c.keys);
+    EXPECT_EQ(driver::ask_download_answer(screen), c.answer) << c.keys;
+    EXPECT_EQ(screen.keys_left(), 0u);
+  }
+}
+
+TEST(StartupDialogue, SecondScreen) {
+  FakeConsole screen;
+  driver::StartupAnswers answers;
+  screen.press(Key::Escape);
+  driver::ask_start_and_map(screen, answers);
+  EXPECT_EQ(screen.clears(), 1);
+  EXPECT_EQ(screen.text_at(16, 0, 63), std::string("  ") + kStartPrompt + " " + "         1" + " ");
+  EXPECT_EQ(screen.text_at(17, 0, 56), std::string("  ") + kMapPrompt + " " + "inv" + " ");
+  EXPECT_EQ(screen.row(22), "  Any key >> " + std::string(67, ' '));
+  EXPECT_EQ(answers.start_number, 1);
+  EXPECT_EQ(answers.page_counter, 1);
+  EXPECT_EQ(answers.map_choice, "inv");
+}
+
+TEST(StartupDialogue, StartNumberAndMapChoice) {
+  const struct {
+    const char* keys;
+    long long start;
+    const char* map;
+  } cases[] = {
+      {"1\rinv", 1, "inv"},      {"25\rass", 25, "ass"}, {"7\rASS", 7, "ass"},    {"3\rInV", 3, "inv"},
+      {"0\rinv", 0, "inv"},      {"-3\rinv", -3, "inv"}, {"\rass", 1, "ass"},     {"1234567890inv", 1234567890, "inv"},
+      {"12345678901\rinv", 1, "inv"},
+      {"4x\rinv", 4, "inv"},     {"abc\rinv", 0, "inv"}, {"9\x1b", 1, "inv"},
+  };
+  for (const auto& c : cases) {
+    FakeConsole screen;
+    const std::string keys = c.keys;
+    for (char k : keys) {
+      if (k == '\r') screen.press(Key::Enter);
+      else if (k == '\x1b') screen.press(Key::Escape);
+      else screen.type(std::string(1, k));
+    }
+    driver::StartupAnswers answers;
+    driver::ask_start_and_map(screen, answers);
+    EXPECT_EQ(answers.start_number, c.start) << keys;
+    EXPECT_EQ(answers.page_counter, c.start) << keys;
+    EXPECT_EQ(answers.map_choice, c.map) << keys;
+  }
+}
+
+// An unaccepted map choice shows the second form again with its defaults,
+// over the same places, without clearing the screen.
+TEST(StartupDialogue, UnknownMapChoiceAsksAgainWithDefaults) {
+  for (const char* wrong : {"xyz", "as ", "an"}) {
+    FakeConsole screen;
+    screen.type("25");
+    screen.press(Key::Enter);
+    screen.type(wrong);
+    screen.press(Key::Enter);
+    driver::StartupAnswers answers;
+    // The second showing ends at the end of input, which acts as Esc.
+    driver::ask_start_and_map(screen, answers);
+    EXPECT_EQ(answers.start_number, 1) << wrong;
+    EXPECT_EQ(answers.map_choice, "inv") << wrong;
+    EXPECT_EQ(screen.clears(), 1) << wrong;
+    EXPECT_EQ(screen.text_at(16, 52, 10), "         1") << wrong;
+    EXPECT_EQ(screen.text_at(17, 52, 3), "inv") << wrong;
+  }
+}
+
+TEST(StartupDialogue, YesDeletesOldPagesBeforeTheDownloaderRuns) {
+  ScratchDir dir;
+  write_earlier_run();
+  write_fake_downloader();
+  for (const char* yes : {"y", "Y"}) {
+    FakeConsole screen;
+    run_commands_for_real(screen);
+    screen.type(yes);
+    screen.type("1");
+    screen.press(Key::Enter);
+    screen.type("inv");
+    const driver::StartupAnswers answers = driver::run_startup_dialogue(screen);
+    EXPECT_EQ(answers.download_answer, "Y");
+    ASSERT_EQ(screen.commands().size(), 1u) << yes;
+    EXPECT_EQ(screen.commands()[0], "'./dravo1.exe'");
+    EXPECT_EQ(read_file("seen.txt"), "dravo1.exe\npages.dat\nq1.htm\n") << yes;
+    EXPECT_EQ(read_file("p1.htm"), "fresh page\n");
+    EXPECT_TRUE(screen.printed().empty());
+    EXPECT_EQ(screen.clears(), 2);
+    write_earlier_run();
+  }
+}
+
+TEST(StartupDialogue, EscOnTheFirstScreenRunsTheDownloader) {
+  ScratchDir dir;
+  write_earlier_run();
+  write_fake_downloader();
+  FakeConsole screen;
+  run_commands_for_real(screen);
+  screen.press(Key::Escape);
+  const driver::StartupAnswers answers = driver::run_startup_dialogue(screen);
+  EXPECT_EQ(answers.download_answer, "Y");
+  EXPECT_EQ(screen.commands().size(), 1u);
+  EXPECT_FALSE(fs::exists("p2.htm"));
+  EXPECT_FALSE(fs::exists("searches.txt"));
+}
+
+TEST(StartupDialogue, DownloaderOnPathRunsInTheWorkingDirectory) {
+  ScratchDir dir;
+  write_earlier_run();
+  fs::create_directory("bin");
+  write_file("bin/dravo1.exe", "#!/bin/sh\nprintf 'from path\\n' > p1.htm\n");
+  fs::permissions("bin/dravo1.exe", fs::perms::owner_all);
+  EmptyPath path;
+  ::setenv("PATH", fs::absolute("bin").c_str(), 1);
+  FakeConsole screen;
+  run_commands_for_real(screen);
+  screen.type("y");
+  driver::run_startup_dialogue(screen);
+  EXPECT_EQ(read_file("p1.htm"), "from path\n");
+  EXPECT_FALSE(fs::exists("p1.txt"));
+}
+
+TEST(StartupDialogue, OtherAnswersKeepThePagesPresent) {
+  ScratchDir dir;
+  write_fake_downloader();
+  for (const char* no : {"n", " ", "j"}) {
+    write_earlier_run();
+    FakeConsole screen;
+    screen.type(no);
+    const driver::StartupAnswers answers = driver::run_startup_dialogue(screen);
+    EXPECT_TRUE(screen.commands().empty()) << no;
+    EXPECT_TRUE(screen.printed().empty()) << no;
+    EXPECT_EQ(read_file("p2.htm"), "old page 2") << no;
+    EXPECT_EQ(read_file("searches.txt"), "old searches") << no;
+    EXPECT_EQ(answers.map_choice, "inv");
+  }
+}
+
+// Without a downloader the old pages would be lost for good, so they stay.
+TEST(StartupDialogue, MissingDownloaderKeepsThePagesAndSaysSo) {
+  ScratchDir dir;
+  write_earlier_run();
+  EmptyPath path;
+  FakeConsole screen;
+  screen.type("y");
+  driver::run_startup_dialogue(screen);
+  EXPECT_TRUE(screen.commands().empty());
+  EXPECT_EQ(screen.printed(), std::vector<std::string>{driver::kDownloaderMissingLine});
+  for (const char* kept : {"searches.txt", "p1.htm", "p2.htm", "p1.txt", "p12.txt", "q1.htm", "pages.dat"}) {
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+  }
+}
+
+}  // namespace

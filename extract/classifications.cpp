@@ -1,0 +1,61 @@
+#include "extract/classifications.h"
+
+#include "intake/line_table.h"
+#include "tables/table_engine.h"
+#include "tables/text_rules.h"
+
+namespace extract {
+
+const std::array<ClassList, 3> kClassLists = {{
+    {"Current U.S. Class:", {"<B>", "</B>", "<I>", "</I>", "</TD>", "</TR>"}, false, false, kUsClassSlot,
+     "usclass"},
+    {"International Class:", {"<B>", "</B>", "</TD>", "</TR>"}, true, false, kIntClassSlot, "intclass"},
+    {"CPC Class:", {"<B>", "</B>", "</TD>", "</TR>"}, true, true, kCpcClassSlot, "cpcclass"},
+}};
+
+namespace {
+
+// The list line without its opening cell tag and without the list's tags.
+std::string clean_list(const ClassList& list, std::string_view line) {
+  std::string cleaned(text::after_first(text::trim(line), ">"));
+  for (std::string_view tag : list.tags) cleaned = text::remove_all(cleaned, tag);
+  // Exactly these five characters: a ";" after them stays a separator.
+  if (list.blank_for_nbsp) cleaned = text::replace_all(cleaned, "&nbsp", " ");
+  return cleaned;
+}
+
+void append_class(PageContext& page, const ClassList& list, std::string_view entry, long long number) {
+  page.engine.select(list.slot);
+  tables::Table& table = page.engine.table("APPEND");
+  table.append_record();
+  table.write_text(table.field_index(list.field), entry);
+  table.write_text(table.field_index("nr"), page.page_key);
+  table.write_number(table.field_index("classnr"), static_cast<double>(number));
+}
+
+}  // namespace
+
+std::vector<std::string> split_class_list(const ClassList& list, std::string_view line) {
+  const std::string cleaned = clean_list(list, line);
+  std::string_view rest = cleaned;
+  std::vector<std::string> entries;
+  while (text::contains(rest, ";")) {
+    std::string_view entry = text::before_first(rest, ";");
+    rest = text::after_first(rest, ";");
+    if (list.cut_entry_at_tag && text::contains(entry, "<")) entry = text::before_first(entry, "<");
+    entries.emplace_back(text::trim_left(text::after_last(entry, ">")));
+  }
+  entries.emplace_back(text::trim_left(text::after_last(rest, ">")));
+  return entries;
+}
+
+void classifications(PageContext& page) {
+  for (const ClassList& list : kClassLists) {
+    if (!page.lines.find(list.label)) continue;
+    page.lines.move_on();
+    long long number = 1;
+    for (const std::string& entry : split_class_list(list, page.lines.raw())) append_class(page, list, entry, number++);
+  }
+}
+
+}  // namespace extract

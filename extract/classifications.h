@@ -1,0 +1,34 @@
+#pragma once
+// The three classification lists of a page (current U.S., international and
+// CPC classes). Each is the one line after its label, entries separated by
+// ";"; the lists differ only in their settings below. The page entry point,
+// classifications(), is declared in page_context.h and appends one record per
+// entry to usclass.dbf, intclass.dbf and cpcclass.dbf.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "extract/page_context.h"
+
+namespace extract {
+
+// How one list is found, cleaned, cut and stored.
+struct ClassList {
+  std::string_view label;                  // the line before the list holds it
+  std::vector<std::string_view> tags;      // removed from the list, in this order
+  bool blank_for_nbsp;                     // every "&nbsp" becomes one blank, after the tags
+  bool cut_entry_at_tag;                   // entries but the last end before their first "<"
+  Slot slot;                               // table the entries go to
+  std::string_view field;                  // its class field
+};
+
+// U.S., international, CPC: the order the page is read in.
+extern const std::array<ClassList, 3> kClassLists;
+
+// The entries of a list line, in order: always at least one, the last one
+// possibly empty; a list with k separators gives k + 1 entries.
+std::vector<std::string> split_class_list(const ClassList& list, std::string_view line);
+
+}  // namespace extract

@@ -1,0 +1,18 @@
+#include "extract/page_context.h"
+
+#include "tables/table_engine.h"
+#include "tables/text_rules.h"
+
+namespace extract {
+
+std::string page_key(long long page_number) { return "n" + text::number_text(page_number); }
+
+// The key unfilled is a beginning of its own blank-filled key, which sorts
+// before every longer key that begins with it ("n1" before "n10"), so the
+// seek lands on the page's own record.
+void go_to_page_record(PageContext& page) {
+  page.engine.select(kPatentSlot);
+  page.engine.table("SEEK").seek(page.page_key);
+}
+
+}  // namespace extract

@@ -1,0 +1,161 @@
+#include "intake/page_normalizer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string_view>
+
+#include "tables/file_ops.h"
+#include "tables/text_rules.h"
+
+namespace intake {
+namespace {
+
+// The trailing-blank trim belongs to the last piece of this size; nothing else
+// depends on it.
+constexpr std::size_t kPieceSize = 512;
+// Read size; a whole number of pieces so that a short read marks the last one.
+constexpr std::size_t kChunkSize = 2048 * kPieceSize;
+
+constexpr char kCR = '\r';
+constexpr char kLF = '\n';
+constexpr char kBlank = ' ';
+
+// The read buffer and the output buffer, made once per conversion.
+struct CopyBuffers {
+  std::unique_ptr<char[]> in{new char[kChunkSize]};
+  std::unique_ptr<char[]> out{new char[2 * kChunkSize + 1]};  // an LF needs two bytes
+};
+
+// The line ends and trailing blanks of one page, carried from chunk to chunk
+// so that a chunk border changes nothing.
+class PageTextWriter {
+ public:
+  PageTextWriter(tables::FileHandle output, char* out) : output_(output), out_(out) {}
+  PageTextWriter(const PageTextWriter&) = delete;
+  PageTextWriter& operator=(const PageTextWriter&) = delete;
+
+  // Transforms `n` input bytes and writes what is certain to stay.
+  void add(const char* in, std::size_t n);
+  // Writes the held-back bytes: the odd CR, and the trailing blanks minus
+  // those that lie in a last, short piece.
+  void finish();
+
+ private:
+  // Writes `out_[0..length)` but holds back its trailing blanks, which may
+  // turn out to end the file.
+  void emit(std::size_t length);
+  void write_blanks(std::uint64_t count);
+
+  tables::FileHandle output_;                 // the page text file
+  char* out_;                                 // 2 * kChunkSize + 1 bytes, not owned
+  bool odd_cr_ = false;                       // a CR whose partner may still come
+  std::uint64_t held_blanks_ = 0;             // blanks not yet written, last in the output
+  std::uint64_t input_size_ = 0;              // bytes read so far
+};
+
+// Pairs of CRs are collapsed as they complete, so one pending CR is all the
+// state the collapse needs; an LF always ends up as CR LF whether or not a
+// lone CR stands before it (CR LF -> CR CR LF -> CR LF).
+void PageTextWriter::add(const char* in, std::size_t n) {
+  input_size_ += n;
+  char* o = out_;
+  for (const char* end = in + n; in != end; ++in) {
+    const char c = *in;
+    if (c == kCR) {
+      if (odd_cr_) *o++ = kCR;
+      odd_cr_ = !odd_cr_;
+    } else if (c == kLF) {
+      *o++ = kCR;
+      *o++ = kLF;
+      odd_cr_ = false;
+    } else {
+      if (odd_cr_) {
+        *o++ = kCR;
+        odd_cr_ = false;
+      }
+      *o++ = c;
+    }
+  }
+  emit(static_cast<std::size_t>(o - out_));
+}
+
+void PageTextWriter::emit(std::size_t length) {
+  const char* out = out_;
+  std::size_t kept = length;
+  while (kept > 0 && out[kept - 1] == kBlank) --kept;
+  if (kept == 0) {
+    held_blanks_ += length;
+    return;
+  }
+  write_blanks(held_blanks_);
+  tables::write_block(output_, std::string_view(out, kept));
+  held_blanks_ = length - kept;
+}
+
+// The transform never adds or removes a blank, so the output's trailing blanks
+// are the input's, and those inside the last short piece are the ones its
+// trim drops.
+void PageTextWriter::finish() {
+  if (odd_cr_) {
+    out_[0] = kCR;
+    odd_cr_ = false;
+    emit(1);
+  }
+  const std::uint64_t last_piece = input_size_ % kPieceSize;
+  const std::uint64_t dropped = held_blanks_ < last_piece ? held_blanks_ : last_piece;
+  write_blanks(held_blanks_ - dropped);
+  held_blanks_ = 0;
+}
+
+void PageTextWriter::write_blanks(std::uint64_t count) {
+  static const std::string blanks(4096, kBlank);
+  while (count > 0) {
+    const std::size_t n = count < blanks.size() ? static_cast<std::size_t>(count) : blanks.size();
+    tables::write_block(output_, std::string_view(blanks.data(), n));
+    count -= n;
+  }
+}
+
+void copy_page(const std::string& input_name, const std::string& output_name, CopyBuffers& buffers) {
+  const tables::FileHandle input = tables::open_for_reading(input_name);
+  const tables::FileHandle output = tables::create_file(output_name);
+  if (output != -1) {
+    PageTextWriter writer(output, buffers.out.get());
+    for (;;) {
+      const std::size_t n = tables::read_block(input, buffers.in.get(), kChunkSize);
+      if (n == 0) break;
+      writer.add(buffers.in.get(), n);
+    }
+    writer.finish();
+    tables::close_file(output);
+  }
+  if (input != -1) tables::close_file(input);
+}
+
+}  // namespace
+
+std::string page_file_name(char prefix, long long number, const char* extension) {
+  std::string name(1, prefix);
+  name += text::number_text(number);
+  name += extension;
+  return name;
+}
+
+void convert_page(const std::string& input_name, const std::string& output_name) {
+  CopyBuffers buffers;
+  copy_page(input_name, output_name, buffers);
+}
+
+void convert_pages(char prefix, long long start_number) {
+  CopyBuffers buffers;
+  for (long long number = start_number;; ++number) {
+    const std::string input_name = page_file_name(prefix, number, ".htm");
+    if (!tables::file_exists(input_name)) return;
+    copy_page(input_name, page_file_name(prefix, number, ".txt"), buffers);
+    if (number == std::numeric_limits<long long>::max()) return;
+  }
+}
+
+}  // namespace intake

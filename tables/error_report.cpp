@@ -1,0 +1,93 @@
+#include "tables/error_report.h"
+
+#include <iostream>
+
+#include "console/console.h"
+
+namespace tables {
+
+namespace {
+
+console::Console* report_console = nullptr;  // where the box is shown; not owned
+
+std::vector<ActiveProcedure>& procedures() {
+  static std::vector<ActiveProcedure> active;
+  return active;
+}
+
+// The buttons the error offers, "Quit" first.
+std::vector<std::string> buttons_of(const RunError& error) {
+  std::vector<std::string> buttons{"Quit"};
+  if (error.can_retry) buttons.emplace_back("Retry");
+  if (error.can_default) buttons.emplace_back("Default");
+  return buttons;
+}
+
+// A table held open by another program (the sharing violation of the DOS
+// error codes) fails quietly when the operation may give up.
+constexpr int kSharingViolation = 32;
+bool fails_quietly(const RunError& error) {
+  return error.os_code == kSharingViolation && error.can_default && error.description == "Open error";
+}
+
+// What "Quit" leaves on the standard error stream.
+std::string quit_report(const RunError& error) {
+  std::string report = "\r\n" + error_message(error);
+  const std::string code = os_code_text(error);
+  if (!code.empty()) report += " " + code;
+  const std::vector<ActiveProcedure>& active = procedures();
+  for (auto it = active.rbegin(); it != active.rend(); ++it) {
+    report += "\r\nCalled from ";
+    report += it->name;
+    report += "(" + std::to_string(it->line) + ")  ";
+  }
+  return report;
+}
+
+}  // namespace
+
+std::string error_message(const RunError& error) {
+  std::string message = "Error ";
+  message += error.subsystem.empty() ? "???" : error.subsystem;
+  message += error.subcode == 0 ? "/???" : "/" + std::to_string(error.subcode);
+  message += "  " + error.description;
+  if (!error.file_name.empty()) {
+    message += ": " + error.file_name;
+  } else if (!error.operation.empty()) {
+    message += ": " + error.operation;
+  }
+  return message;
+}
+
+std::string os_code_text(const RunError& error) {
+  if (error.os_code == 0) return {};
+  return "(DOS Error " + std::to_string(error.os_code) + ")";
+}
+
+Choice report_error(const RunError& error) {
+  if (fails_quietly(error)) return Choice::Default;
+  const std::vector<std::string> buttons = buttons_of(error);
+  if (report_console != nullptr) {
+    std::vector<std::string> lines{error_message(error)};
+    const std::string code = os_code_text(error);
+    if (!code.empty()) lines.push_back(code);
+    const int chosen = report_console->alert(lines, buttons);
+    if (chosen > 0 && chosen < static_cast<int>(buttons.size())) {
+      return buttons[static_cast<std::size_t>(chosen)] == "Retry" ? Choice::Retry : Choice::Default;
+    }
+    report_console->write_error(quit_report(error));
+  } else {
+    std::cerr << quit_report(error) << std::flush;
+  }
+  throw QuitRun{1};
+}
+
+void set_report_console(console::Console* console) { report_console = console; }
+
+ProcedureFrame::ProcedureFrame(const char* name, int line) { procedures().push_back(ActiveProcedure{name, line}); }
+
+ProcedureFrame::~ProcedureFrame() { procedures().pop_back(); }
+
+const std::vector<ActiveProcedure>& active_procedures() { return procedures(); }
+
+}  // namespace tables

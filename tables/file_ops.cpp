@@ -1,0 +1,171 @@
+#include "tables/file_ops.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "console/platform.h"
+#include "tables/error_report.h"
+
+namespace tables {
+
+namespace {
+
+// One open file. A handle is the index of its entry in the handle table.
+struct OpenFile {
+  std::FILE* file = nullptr;  // nullptr: the entry is free
+  std::string name;           // as opened, for cutting the file
+  bool writable = false;      // created (read and write) rather than opened read-only
+  bool last_was_write = false;  // a switch between reading and writing needs a seek
+};
+
+std::vector<OpenFile>& handle_table() {
+  static std::vector<OpenFile> table;
+  return table;
+}
+
+FileHandle add_handle(std::FILE* file, const std::string& name, bool writable) {
+  std::vector<OpenFile>& table = handle_table();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].file == nullptr) {
+      table[i] = OpenFile{file, name, writable, false};
+      return static_cast<FileHandle>(i);
+    }
+  }
+  table.push_back(OpenFile{file, name, writable, false});
+  return static_cast<FileHandle>(table.size() - 1);
+}
+
+OpenFile* lookup(FileHandle handle) {
+  std::vector<OpenFile>& table = handle_table();
+  if (handle < 0 || static_cast<std::size_t>(handle) >= table.size()) return nullptr;
+  OpenFile& entry = table[static_cast<std::size_t>(handle)];
+  return entry.file == nullptr ? nullptr : &entry;
+}
+
+bool has_wildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+constexpr std::size_t kCopyPiece = 8192;
+
+// Runs `attempt` until it succeeds or the user gives up; `failure` describes
+// the error of the last attempt. True when it succeeded.
+template <typename Attempt>
+bool with_retry(Attempt attempt, RunError failure) {
+  for (;;) {
+    errno = 0;
+    if (attempt()) return true;
+    failure.os_code = errno;
+    if (report_error(failure) == Choice::Default) return false;
+  }
+}
+
+RunError copy_error(const char* description, const std::string& name, int subcode) {
+  RunError error;
+  error.subsystem = "BASE";
+  error.subcode = subcode;
+  error.description = description;
+  error.file_name = name;
+  error.can_retry = true;
+  error.can_default = true;
+  return error;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+bool file_exists(const std::string& name) {
+  if (has_wildcards(name)) return !console::matching_files(name).empty();
+  std::error_code ec;
+  return std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
+}
+
+int delete_file(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) return -1;
+  return std::filesystem::remove(name, ec) ? 0 : -1;
+}
+
+FileHandle create_file(const std::string& name) {
+  std::FILE* file = std::fopen(name.c_str(), "w+b");
+  return file == nullptr ? -1 : add_handle(file, name, true);
+}
+
+FileHandle open_for_reading(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) return -1;
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  return file == nullptr ? -1 : add_handle(file, name, false);
+}
+
+std::size_t read_block(FileHandle handle, char* buffer, std::size_t n) {
+  OpenFile* open = lookup(handle);
+  if (open == nullptr || buffer == nullptr || n == 0) return 0;
+  if (open->last_was_write) std::fseek(open->file, 0, SEEK_CUR);
+  open->last_was_write = false;
+  return std::fread(buffer, 1, n, open->file);
+}
+
+std::size_t write_block(FileHandle handle, std::string_view bytes) {
+  OpenFile* open = lookup(handle);
+  if (open == nullptr || !open->writable) return 0;
+  if (!open->last_was_write) std::fseek(open->file, 0, SEEK_CUR);
+  open->last_was_write = true;
+  if (bytes.empty()) {
+    // Writing nothing cuts the file at the current position.
+    std::fflush(open->file);
+    const long at = std::ftell(open->file);
+    std::error_code ec;
+    if (at >= 0) std::filesystem::resize_file(open->name, static_cast<std::uintmax_t>(at), ec);
+    return 0;
+  }
+  return std::fwrite(bytes.data(), 1, bytes.size(), open->file);
+}
+
+void close_file(FileHandle handle) {
+  OpenFile* open = lookup(handle);
+  if (open == nullptr) return;
+  std::fclose(open->file);
+  *open = OpenFile{};
+}
+
+void copy_file(const std::string& from, const std::string& to) {
+  // A copy onto itself would truncate the only copy before reading it.
+  if (same_file(from, to)) return;
+
+  // Closed also when "Quit" ends the run from inside the copy.
+  using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+  File source(nullptr, &std::fclose);
+  if (!with_retry([&] { source.reset(std::fopen(from.c_str(), "rb")); return source != nullptr; },
+                  copy_error("Open error", from, 2012))) {
+    return;
+  }
+  File target(nullptr, &std::fclose);
+  if (!with_retry([&] { target.reset(std::fopen(to.c_str(), "wb")); return target != nullptr; },
+                  copy_error("Create error", to, 2012))) {
+    return;
+  }
+  // Unbuffered, so that a short write shows at the piece that failed.
+  std::setvbuf(target.get(), nullptr, _IONBF, 0);
+
+  std::vector<char> piece(kCopyPiece);
+  for (;;) {
+    const std::size_t got = std::fread(piece.data(), 1, piece.size(), source.get());
+    if (got == 0) break;
+    std::size_t written = 0;
+    const bool whole = with_retry(
+        [&] {
+          written += std::fwrite(piece.data() + written, 1, got - written, target.get());
+          return written == got;
+        },
+        copy_error("Write error", to, 2016));
+    if (!whole) break;
+  }
+}
+
+}  // namespace tables

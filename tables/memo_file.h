@@ -1,0 +1,44 @@
+#pragma once
+// The memo file (.dbt) of a table with memo fields: texts stored in 512-byte
+// blocks. The picture of the bytes is at the top of memo_file.cpp.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tables/raw_file.h"
+
+namespace tables {
+
+class MemoFile {
+ public:
+  static constexpr std::uint32_t kBlockSize = 512;
+
+  MemoFile() = default;
+  MemoFile(const MemoFile&) = delete;
+  MemoFile& operator=(const MemoFile&) = delete;
+
+  // Writes a memo file holding only its header block (next free block 1),
+  // replacing any file of that name, and leaves it open.
+  IoStatus create(const std::string& name);
+  // Opens an existing memo file and reads its next free block. Short: the
+  // file ends inside the header block.
+  IoStatus open(const std::string& name);
+  void close() { file_.close(); }
+  bool is_open() const { return file_.is_open(); }
+
+  // Stores a non-empty text at the next free block, followed by 0x1A 0x1A,
+  // and rewrites the next free block in the header; `*block` receives the
+  // block number of the text.
+  IoStatus write_text(std::string_view text, std::uint32_t* block);
+  // The text at `block`, up to (not including) its first 0x1A or the end of
+  // the file.
+  IoStatus read_text(std::uint32_t block, std::string* text) const;
+  std::uint32_t next_free_block() const { return next_free_; }
+
+ private:
+  RawFile file_;               // the open memo file
+  std::uint32_t next_free_ = 1;  // block where the next text goes
+};
+
+}  // namespace tables
