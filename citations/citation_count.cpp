@@ -1,6 +1,5 @@
-#include "citations/kordel4.h"
-
 #include "citations/citation_tables.h"
+#include "citations/kordel4.h"
 #include "tables/table_engine.h"
 #include "tables/text_rules.h"
 

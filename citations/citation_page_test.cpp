@@ -41,8 +41,7 @@ Lines hit(const std::string& number) {
 }
 
 Lines results_page(const std::string& results_line, const std::vector<std::string>& numbers) {
-  Lines page = {"<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY>", results_line,
-                "<TABLE>"};
+  Lines page = {"<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY>", results_line, "<TABLE>"};
   for (const std::string& number : numbers) {
     for (std::string& line : hit(number)) page.push_back(std::move(line));
   }
@@ -77,6 +76,8 @@ struct PageCase {
   std::vector<CitingRow> rows;
 };
 
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
+
 class CitationPageTest : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(CitationPageTest, GivesItsRows) {
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "No patents have matched your query"},
                  {}},
         PageCase{"NoMatchBeforeResults",
-                 results_page("No patents have matched " + kResults3, {"5,234,567"}), {}},
+                 results_page("No patents have matched " + kResults3, {"5,234,567"}),
+                 {}},
         PageCase{"SingleHitTakesTextAfterLastRef",
                  {"<HTML><HEAD><TITLE>Single Document</TITLE>",
                   "<META URL=/s?OS=REF/X&RS=REF/RE41234\"><x \"y\">"},
@@ -105,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"SingleHitWithoutQuoteGivesEmptyNumber",
                  {"<TITLE>Single Document</TITLE>", "<META URL=/s?RS=REF/RE41234>"},
                  {{"", 1, ""}}},
-        PageCase{"SingleHitMarkerOnLastLine", {"<HTML>", "<TITLE>Single Document</TITLE>"},
+        PageCase{"SingleHitMarkerOnLastLine",
+                 {"<HTML>", "<TITLE>Single Document</TITLE>"},
                  {{"", 1, ""}}},
         PageCase{"ResultsGiveOneRowPerHit",
                  results_page(kResults3, {"5,234,567", "RE42,345", "D654,321"}),
@@ -122,11 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
                  results_page("Results of Search <B>REF/RE41234</B>: 1,234 patents.",
                               {"5,234,567", "5,234,568", "5,234,569"}),
                  rows_of("RE41234", 1234, {"5234567", "5234568", "5234569"})},
-        PageCase{"NoResultsLineGivesNoRow", results_page("<B>REF/RE41234</B>: 3 patents.",
-                                                          {"5,234,567"}),
+        PageCase{"NoResultsLineGivesNoRow",
+                 results_page("<B>REF/RE41234</B>: 3 patents.", {"5,234,567"}),
                  {}},
         PageCase{"ResultsLineWithoutPatentGivesNoRow",
-                 results_page("Results of Search <B>REF/RE41234</B>: 3 hits.", {"5,234,567"}), {}},
+                 results_page("Results of Search <B>REF/RE41234</B>: 3 hits.", {"5,234,567"}),
+                 {}},
         // The hit line is never tested for "top>": the walk goes on from the
         // line after it and passes over exactly one further "top>" line.
         PageCase{"HitLineHoldingTopIsPassedOver",
@@ -179,8 +183,8 @@ TEST(ResultsLineTest, CitedNumberAndCount) {
 }
 
 // The citing number as the ten-character window before the last "</A>" gives
-// it; the mended reading must agree with it wherever the link text has at most
-// nine characters.
+// it; the whole-link reading must agree with it wherever the link text has at
+// most nine characters.
 std::string window_citing_number(std::string_view line) {
   const long end_at = static_cast<long>(text::find_last(line, "</A>"));
   std::string_view window = text::from(line, end_at - 10);
@@ -188,15 +192,16 @@ std::string window_citing_number(std::string_view line) {
 }
 
 TEST(CitingNumberTest, AgreesWithTheWindowForLinkTextsUpToNineCharacters) {
-  const std::vector<std::string> link_texts = {"5",        "D45",       "PP12",      "H1,234",
-                                               "RE44,222", "5,234,567", "D654,321",  "RE41,234",
-                                               "9,123,456", "PP12,345", "T9,999,99"};
+  const std::vector<std::string> link_texts = {"5",         "D45",       "PP12",     "H1,234",
+                                               "RE44,222",  "5,234,567", "D654,321", "RE41,234",
+                                               "9,123,456", "PP12,345",  "T9,999,99"};
   for (const std::string& link_text : link_texts) {
     ASSERT_LE(link_text.size(), 9u);
     for (const std::string& line :
          {"<TD valign=top><A  HREF=/netacgi/nph-Parser?Sect1=PTO1&s1=X.PN.>" + link_text +
               "</A></TD>",
-          "<A  HREF=/x>" + link_text + "</A>", "<A HREF=/x>1</A> <A HREF=/y>" + link_text + "</A>"}) {
+          "<A  HREF=/x>" + link_text + "</A>",
+          "<A HREF=/x>1</A> <A HREF=/y>" + link_text + "</A>"}) {
       EXPECT_EQ(citing_number(padded(line)), window_citing_number(padded(line))) << line;
       EXPECT_EQ(citing_number(padded(line)), text::remove_all(link_text, ",")) << line;
     }

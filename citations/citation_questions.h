@@ -13,8 +13,7 @@ namespace citations {
 // Shown when the answer is "Y" but kordel3.exe is neither in the working
 // directory nor on PATH; nothing is deleted then.
 inline constexpr const char* kDownloaderMissing =
-    "kordel3.exe was not found (working directory, PATH): "
-    "no citation pages deleted, the pages present are used";
+    "The downloader kordel3.exe was not found; the citation pages present are used.";
 
 // Clears the screen and asks "Run kordel3.exe first ...?" (default "Y");
 // returns the answer upper-cased.

@@ -79,8 +79,8 @@ class CitationDownloaderTest : public ::testing::Test {
 
   // A downloader that notes which q files it saw and leaves one new page.
   void install_fake_downloader() {
-    testing_support::write_file("kordel3.exe",
-                                "#!/bin/sh\nls q* > seen.txt 2>/dev/null\nprintf 'new page' > q1.htm\n");
+    testing_support::write_file(
+        "kordel3.exe", "#!/bin/sh\nls q* > seen.txt 2>/dev/null\nprintf 'new page' > q1.htm\n");
     std::filesystem::permissions("kordel3.exe", std::filesystem::perms::owner_all);
     screen_.on_command([](const std::string& line) { console::run_shell_command(line); });
   }
@@ -99,7 +99,8 @@ TEST_F(CitationDownloaderTest, YesDeletesTheCitationPagesThenRunsTheDownloader) 
             std::vector<std::string>{console::program_command_line("./kordel3.exe")});
   EXPECT_EQ(testing_support::read_file("seen.txt"), "");
   EXPECT_EQ(testing_support::read_file("q1.htm"), "new page");
-  for (const char* gone : {"q2.htm", "q1.txt", "q7.txt"}) EXPECT_FALSE(std::filesystem::exists(gone));
+  for (const char* gone : {"q2.htm", "q1.txt", "q7.txt"})
+    EXPECT_FALSE(std::filesystem::exists(gone));
   for (const char* kept : {"p1.htm", "list.txt"}) EXPECT_TRUE(std::filesystem::exists(kept));
 }
 

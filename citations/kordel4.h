@@ -11,7 +11,9 @@ class Console;
 
 namespace citations {
 
-// The whole citation phase, entered after a phase reset.
+// The whole citation phase, entered after a phase reset: the questions, the
+// conversion and page loop of q<N>.htm, list2.txt, data.dbf deleted, the
+// count pass; it ends with a phase reset.
 void kordel4(tables::Engine& engine, console::Console& console);
 // Writes into every ti.dbf record's tc the count of its first citing row
 // (index patnr.ntx on citing.dbf), or 0.

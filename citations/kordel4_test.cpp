@@ -120,7 +120,9 @@ TEST_F(Kordel4Test, WholePhaseOverThePageKinds) {
   EXPECT_EQ(records("cited"), (std::vector<std::string>{p15("RE41234\r"), p15("PP12345\r"),
                                                         p15("5234567\r"), p15("x")}));
   // temp.dbf is left describing cited.dbf.
-  EXPECT_EQ(records("temp").size(), 1u);
+  const std::vector<std::string> structure = records("temp");
+  ASSERT_EQ(structure.size(), 1u);
+  EXPECT_EQ(structure[0].substr(0, 6), "patnr ");
   EXPECT_EQ(testing_support::read_file("list2.txt"),
             citing_number_link("5234567") + "\r\r\n" + citing_number_link("10123456") + "\r\r\n" +
                 citing_number_link("RE42345") + "\r\r\n" + cited_number_link("PP12345") +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,14 @@ struct GroupCase {
   std::vector<std::string> links;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* out) { *out << c.name; }
+
 class SearchLinkGroupTest : public ::testing::TestWithParam<GroupCase> {};
 
 TEST_P(SearchLinkGroupTest, GivesItsLinks) {
   std::vector<std::string> links;
-  for_each_search_link(GetParam().rows, [&links](const std::string& link) { links.push_back(link); });
+  for_each_search_link(GetParam().rows,
+                       [&links](const std::string& link) { links.push_back(link); });
   EXPECT_EQ(links, GetParam().links);
 }
 
@@ -63,21 +67,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {row("RE41234", 3, "5234567"), row("RE41234", 3, "RE42345"),
                    row("RE41234", 3, "D654321")},
                   {citing("5234567"), citing("RE42345"), citing("D654321")}},
-        GroupCase{"ShortGroupFollowedBySingleHitOfTheSameNumber",
-                  {row("RE41234", 40, "5234567"), row("RE41234", 40, "5234568"),
-                   row("RE41234", 1, "")},
-                  {citing("5234567"), citing("5234568"), citing("")}},
-        GroupCase{"FullGroupFollowedBySingleHitOfTheSameNumber",
-                  {row("RE41234", 2, "5234567"), row("RE41234", 2, "5234568"),
-                   row("RE41234", 1, "")},
-                  {citing("5234567"), citing("5234568"), cited("RE41234")}},
+        GroupCase{
+            "ShortGroupFollowedBySingleHitOfTheSameNumber",
+            {row("RE41234", 40, "5234567"), row("RE41234", 40, "5234568"), row("RE41234", 1, "")},
+            {citing("5234567"), citing("5234568"), citing("")}},
+        GroupCase{
+            "FullGroupFollowedBySingleHitOfTheSameNumber",
+            {row("RE41234", 2, "5234567"), row("RE41234", 2, "5234568"), row("RE41234", 1, "")},
+            {citing("5234567"), citing("5234568"), cited("RE41234")}},
         GroupCase{"GroupEndsAtAnotherNumber",
                   {row("RE41234", 5, "5234567"), row(" RE41234", 1, ""), row("RE4123", 1, "")},
                   {citing("5234567"), cited(" RE41234"), cited("RE4123")}},
         // A count below 1 still moves the walk on, with a citing-number link.
         GroupCase{"CountBelowOne",
-                  {row("RE41234", 0, "5234567"), row("RE41234", 0, "5234568"),
-                   row("PP12", 1, "")},
+                  {row("RE41234", 0, "5234567"), row("RE41234", 0, "5234568"), row("PP12", 1, "")},
                   {citing("5234567"), citing("5234568"), cited("PP12")}}),
     [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 

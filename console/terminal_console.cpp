@@ -82,7 +82,6 @@ TerminalConsole::TerminalConsole() {
   screen_ = newwin(std::min(LINES, kScreenRows), std::min(COLS, kScreenCols), 0, 0);
   if (screen_ == nullptr) screen_ = stdscr;
   keypad(screen_, TRUE);
-  scrollok(screen_, TRUE);
   wsetscrreg(screen_, 0, rows() - 1);
   werase(screen_);
   wrefresh(screen_);
@@ -126,6 +125,9 @@ void TerminalConsole::show_field(const EditField& field, const std::string& show
 void TerminalConsole::show_line(std::string_view text) {
   // CR LF: back to the first column, then one row down, the screen scrolling
   // up when the cursor is on its last row; long text wraps the same way.
+  // Only printed lines scroll: a text written at the last place of the
+  // screen stays where it is.
+  scrollok(screen_, TRUE);
   if (cursor_row_ >= rows() - 1) {
     wscrl(screen_, 1);
   } else {
@@ -134,6 +136,7 @@ void TerminalConsole::show_line(std::string_view text) {
   wmove(screen_, cursor_row_, 0);
   for (char c : text) waddch(screen_, static_cast<unsigned char>(c));
   getyx(screen_, cursor_row_, cursor_col_);
+  scrollok(screen_, FALSE);
   wrefresh(screen_);
 }
 

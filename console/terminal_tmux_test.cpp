@@ -31,14 +31,14 @@ std::string output_of(const std::string& command) {
   return bytes;
 }
 
-bool have_tmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+bool have_tmux() { return std::system("env -u TMUX tmux -V >/dev/null 2>&1") == 0; }
 
 // One tmux server of its own (its own socket), with one 80x25 session that
 // runs `program`; the server is ended with the test.
 class TmuxSession {
  public:
   explicit TmuxSession(const std::string& program)
-      : tmux_("tmux -L patdbf-console-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++) + " -f /dev/null") {
+      : tmux_("env -u TMUX tmux -L patdbf-console-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++) + " -f /dev/null") {
     std::system((tmux_ + " new-session -d -s probe -x 80 -y 25 " + shell_quoted(program)).c_str());
   }
   ~TmuxSession() { std::system((tmux_ + " kill-server >/dev/null 2>&1").c_str()); }
@@ -143,6 +143,18 @@ TEST_F(TerminalTmuxTest, AlertBoxIsCentredInRedAndChosenByLetter) {
   session.send("r");
   ASSERT_TRUE(eventually([&] { return fs::exists(result_) && fs::file_size(result_) > 0; }));
   EXPECT_EQ(testing_support::read_file(result_), "1");
+}
+
+TEST_F(TerminalTmuxTest, PrintedLinesScrollTheScreenUp) {
+  TmuxSession session(std::string(PATDBF_TMUX_PROBE) + " " + shell_quoted(result_) + " lines");
+  std::vector<std::string> rows;
+  ASSERT_TRUE(eventually([&] {
+    rows = session.screen();
+    return row_text(rows, 24).find("line 30") != std::string::npos;
+  })) << "the last line never reached the bottom row";
+  for (std::size_t r = 0; r < 25; ++r) EXPECT_EQ(row_text(rows, r), "line " + std::to_string(r + 6)) << "row " << r;
+  session.send("x");
+  ASSERT_TRUE(eventually([&] { return fs::exists(result_) && fs::file_size(result_) > 0; }));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ namespace {
 using Documents = std::vector<CitedDocument>;
 using References = std::vector<OtherReference>;
 
-intake::LineTable& loaded(intake::LineTable& table, std::initializer_list<std::string_view> lines) {
+intake::LineTable& loaded(intake::LineTable& table, const PageLines& lines) {
   table.load_bytes(page_bytes(lines));
   table.go_first();
   return table;
@@ -36,7 +36,7 @@ intake::LineTable& loaded(intake::LineTable& table, std::initializer_list<std::s
 
 struct DocumentCase {
   const char* what;
-  std::initializer_list<std::string_view> lines;
+  PageLines lines;
   Documents expected;
 };
 
@@ -96,7 +96,7 @@ TEST(ForeignDocuments, ReadTheLeftAlignedCells) {
 
 struct ReferenceCase {
   const char* what;
-  std::initializer_list<std::string_view> lines;
+  PageLines lines;
   References expected;
 };
 

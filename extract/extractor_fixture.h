@@ -22,8 +22,10 @@
 
 namespace extract {
 
+using PageLines = std::vector<std::string_view>;
+
 // Page lines joined with CR LF, as the page text file holds them.
-inline std::string page_bytes(std::initializer_list<std::string_view> lines) {
+inline std::string page_bytes(const PageLines& lines) {
   std::string bytes;
   for (std::string_view line : lines) {
     bytes.append(line);
@@ -46,7 +48,7 @@ class ExtractorTest : public ::testing::Test {
   }
 
   // Loads the page's lines and makes `key` the page key.
-  PageContext& page(std::initializer_list<std::string_view> lines, std::string key = "n1") {
+  PageContext& page(const PageLines& lines, std::string key = "n1") {
     lines_.load_bytes(page_bytes(lines));
     lines_.go_first();
     page_.page_key = std::move(key);

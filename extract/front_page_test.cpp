@@ -124,7 +124,7 @@ TEST(FrontPageSlice1, CutsNumberDateTitleAndAbstract) {
   Lines abstract_on_last_line = typical_page();
   abstract_on_last_line.resize(12);
   Lines abstract_without_markup = typical_page();
-  abstract_without_markup[12] = "   plain text</p>";
+  abstract_without_markup[12] = "   plain text";
 
   check_cases({
       {"typical page",
@@ -152,7 +152,7 @@ TEST(FrontPageSlice1, CutsNumberDateTitleAndAbstract) {
        {{"patnr", "1234567890123456789012345"}}},
       {"abstract runs to the end and ends with a blank", abstract_to_the_end, {{"abs", " The device goes on "}}},
       {"abstract marker on the last line: no abstract", abstract_on_last_line, {{"abs", ""}}},
-      {"abstract line without > keeps its leading blanks", abstract_without_markup, {{"abs", "   plain text</p>"}}},
+      {"abstract line without > keeps its leading blanks", abstract_without_markup, {{"abs", "   plain text works.</p>"}}},
       {"no abstract marker", {"<TITLE>P: 1<"}, {{"abs", ""}}},
   });
 }

@@ -85,11 +85,11 @@ TEST(InventorEntries, SplitsTheInventorLine) {
 
 struct AssigneeCase {
   const char* what;
-  std::initializer_list<std::string_view> lines;  // from the first name line
+  PageLines lines;  // from the first name line
   std::vector<AssigneeGroup> expected;
 };
 
-std::vector<AssigneeGroup> groups_of(std::initializer_list<std::string_view> lines) {
+std::vector<AssigneeGroup> groups_of(const PageLines& lines) {
   intake::LineTable table(intake::kMainLineWidth);
   table.load_bytes(page_bytes(lines));
   table.go_first();
@@ -160,7 +160,7 @@ TEST(AssigneeGroups, FillerNamesAreReadButNotStored) {
 TEST(AssigneeGroups, EndAtABlankNameLineOrAtTheEnd) {
   struct Case {
     const char* what;
-    std::initializer_list<std::string_view> lines;
+    PageLines lines;
     std::size_t groups;
     std::size_t end_position;  // line the reading stops on
   };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -55,14 +56,36 @@ class PageTextWriter {
   std::uint64_t input_size_ = 0;              // bytes read so far
 };
 
+// True when one of the eight bytes of `word` is a CR or an LF (the classic
+// test for a zero byte, applied to the word xor-ed with each of the two).
+inline bool holds_line_end_byte(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  const std::uint64_t cr = word ^ (kOnes * static_cast<unsigned char>(kCR));
+  const std::uint64_t lf = word ^ (kOnes * static_cast<unsigned char>(kLF));
+  return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+}
+
 // Pairs of CRs are collapsed as they complete, so one pending CR is all the
 // state the collapse needs; an LF always ends up as CR LF whether or not a
-// lone CR stands before it (CR LF -> CR CR LF -> CR LF).
+// lone CR stands before it (CR LF -> CR CR LF -> CR LF). Runs of eight bytes
+// without CR or LF are copied as they are, which is most of a page.
 void PageTextWriter::add(const char* in, std::size_t n) {
   input_size_ += n;
   char* o = out_;
-  for (const char* end = in + n; in != end; ++in) {
-    const char c = *in;
+  const char* const end = in + n;
+  while (in != end) {
+    if (!odd_cr_ && end - in >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, in, 8);
+      if (!holds_line_end_byte(word)) {
+        std::memcpy(o, in, 8);
+        o += 8;
+        in += 8;
+        continue;
+      }
+    }
+    const char c = *in++;
     if (c == kCR) {
       if (odd_cr_) *o++ = kCR;
       odd_cr_ = !odd_cr_;

@@ -154,6 +154,15 @@ TEST(ConvertPages, ZeroNegativeNumbersAndOtherPrefix) {
   EXPECT_FALSE(std::filesystem::exists("p0.txt"));
 }
 
+// An input that cannot be opened reads as no bytes at all.
+TEST(ConvertPages, UnreadableInputGivesAnEmptyOutput) {
+  ScratchDir dir;
+  write_file("p1.txt", "text of an earlier run");
+  intake::convert_page("p1.htm", "p1.txt");
+  ASSERT_TRUE(std::filesystem::exists("p1.txt"));
+  EXPECT_EQ(read_file("p1.txt"), "");
+}
+
 // A directory stands for a page text file that cannot be replaced: it stays,
 // and the next page is still converted.
 TEST(ConvertPages, OutputThatCannotBeReplacedIsKept) {

@@ -208,7 +208,7 @@ TEST_F(LocationStatisticsTest, RunOfTwoPagesLeavesEveryFile) {
             "inv");
 
   EXPECT_EQ(read_file("list.txt"), "RE41234\r\r\n5\r\r\nx\x1a");
-  EXPECT_EQ(read_file("temp.txt"), "\r\nHaifa, Israel\r\nParis, FR\r\nSpringfield IL, US\r\n\r\n\x1a");
+  EXPECT_EQ(read_file("temp.txt"), "\r\nHaifa, Israel\r\nParis, FR\r\nSpringfield IL, US\r\n\x1a");
   EXPECT_EQ(read_file("cit_inv.txt"), "Haifa, Israel\r\nParis, FR\r\nSpringfield IL, US\r\n\x1a");
   EXPECT_EQ(words(), (std::vector<WordRow>{{"Haifa, IL", "     1", "     1", "   0.33333"},
                                            {"Paris, FR", "     1", "     1", "   0.50000"},

@@ -67,6 +67,15 @@ void check_depth(int depth) {
   if (depth > kMaxDepth) throw IndexFault{IoStatus::garbled()};
 }
 
+// Pairs a tree of `height` levels holds at most: (m + 1)^height - 1, held at
+// a ceiling far above any table.
+std::uint64_t tree_capacity(int max_keys, int height) {
+  constexpr std::uint64_t kCeiling = std::uint64_t{1} << 48;
+  std::uint64_t capacity = 1;
+  for (int h = 0; h < height && capacity < kCeiling; ++h) capacity *= static_cast<std::uint64_t>(max_keys + 1);
+  return capacity - 1;
+}
+
 }  // namespace
 
 int ntx_max_keys(int key_length) {
@@ -100,12 +109,9 @@ IoStatus NtxIndex::create(const std::string& name, const std::string& expression
   counter_ = 0;
   if (int err = file_.create(name)) return IoStatus::unopened(err);
 
-  // The fewest levels that hold every pair: a tree of h levels holds
-  // (m + 1)^h - 1 pairs.
+  // The fewest levels that hold every pair.
   int height = 1;
-  for (unsigned __int128 capacity = static_cast<unsigned>(max_keys_); capacity < sorted.size(); ++height) {
-    capacity = (capacity + 1) * static_cast<unsigned>(max_keys_ + 1) - 1;
-  }
+  while (tree_capacity(max_keys_, height) < sorted.size()) ++height;
   IoStatus status;
   root_ = build_subtree(sorted, 0, sorted.size(), height, &status);
   if (!status.ok()) return status;
@@ -124,8 +130,7 @@ std::uint32_t NtxIndex::build_subtree(const std::vector<IndexEntry>& sorted, std
     }
     p.child.assign(p.count() + 1, 0);
   } else {
-    unsigned __int128 child_capacity = static_cast<unsigned>(max_keys_);
-    for (int h = 2; h < height; ++h) child_capacity = (child_capacity + 1) * static_cast<unsigned>(max_keys_ + 1) - 1;
+    std::uint64_t child_capacity = tree_capacity(max_keys_, height - 1);
     std::size_t n = hi - lo;
     // The fewest children that hold n pairs with a pair between each two.
     auto children = static_cast<std::size_t>((n + 1 + child_capacity) / (child_capacity + 1));

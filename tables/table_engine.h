@@ -59,6 +59,8 @@ class Table {
   std::string read_text(int field) const { return std::string(read_raw(field)); }
   // The field read as a number (blank or asterisks: 0).
   double read_number(int field) const;
+  // The text a memo field refers to ("" when it holds none).
+  std::string read_memo(int field) const;
 
   void mark_deleted();
   bool is_deleted() const;

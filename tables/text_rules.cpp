@@ -120,7 +120,16 @@ bool below(std::string_view a, std::string_view b) {
   return a.size() < b.size();
 }
 
-bool above(std::string_view a, std::string_view b) { return below(b, a); }
+// Not below(b, a): a longer a that begins with b is equal to b, not above it.
+bool above(std::string_view a, std::string_view b) {
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    auto x = static_cast<unsigned char>(a[i]);
+    auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x > y;
+  }
+  return false;
+}
 
 bool begins_with(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;

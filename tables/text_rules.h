@@ -59,7 +59,9 @@ bool exactly_equal(std::string_view a, std::string_view b);
 // Unsigned byte order over the shorter length; a shorter a whose bytes all
 // match is below b; an a at least as long as b that matches is not below.
 bool below(std::string_view a, std::string_view b);
-// True when b is below a.
+// Unsigned byte order over the shorter length; when those bytes all match, a
+// is not above b (a longer a equals b). Not a sort order for texts where one
+// begins with another.
 bool above(std::string_view a, std::string_view b);
 // Begins with `prefix`, compared exactly.
 bool begins_with(std::string_view s, std::string_view prefix);

@@ -11,7 +11,7 @@ TEST(TextRulesTest, Search) {
     std::size_t first, last;
   } cases[] = {
       {"abcabc", "bc", 2, 5}, {"abc", "", 0, 0},   {"", "", 0, 0},      {"ab", "abc", 0, 0},
-      {"abc", "abc", 1, 1},   {"abc", "x", 0, 0},  {"aaa", "aa", 1, 2}, {"a\0b", std::string_view("\0", 1), 2, 2},
+      {"abc", "abc", 1, 1},   {"abc", "x", 0, 0},  {"aaa", "aa", 1, 2}, {std::string_view("a\0b", 3), std::string_view("\0", 1), 2, 2},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(find(c.s, c.piece), c.first) << c.s << " / " << c.piece;
@@ -48,9 +48,10 @@ TEST(TextRulesTest, CharactersFromPosition) {
 TEST(TextRulesTest, ConsequencesOfAnAbsentMarker) {
   EXPECT_EQ(before_first("Title: x", ":"), "Title");
   EXPECT_EQ(before_first("no marker", ":"), "");
-  // The text from the search position of X plus 1 starts at the second
+  // The text from the search position of X plus 2 starts at the second
   // character when X is absent.
-  EXPECT_EQ(from("abc", static_cast<long>(find("abc", ":")) + 1), "bc");
+  EXPECT_EQ(from("abc", static_cast<long>(find("abc", ":")) + 2), "bc");
+  EXPECT_EQ(from("ab: c", static_cast<long>(find("ab: c", ":")) + 2), "c");
   // Last-occurrence position minus 10, X absent: the last 10 characters.
   EXPECT_EQ(from("0123456789abcdef", static_cast<long>(find_last("0123456789abcdef", "X")) - 10), "6789abcdef");
   EXPECT_EQ(from("short", static_cast<long>(find_last("short", "X")) - 10), "short");
@@ -114,6 +115,9 @@ TEST(TextRulesTest, OrderingIsUnsignedBytesShorterFirst) {
   EXPECT_TRUE(below("ab", "abc"));
   EXPECT_FALSE(below("abc", "ab"));
   EXPECT_FALSE(above("abc", "ab")) << "a longer text that begins with b is equal to it";
+  EXPECT_FALSE(above("ab", "abc"));
+  EXPECT_TRUE(above("abd", "abc"));
+  EXPECT_FALSE(above("ab", "ab"));
   EXPECT_FALSE(below("ab", "ab"));
   EXPECT_TRUE(below("a\x7f", "a\x80")) << "bytes compare unsigned";
   EXPECT_TRUE(above("\xff", "z"));

@@ -1,7 +1,8 @@
 // A tiny program on the process console, for tests that drive the real
 // terminal through tmux. It shows the first start-up question and writes the
-// accepted answer into the file named by its first argument; with "alert" as
-// the second argument it shows an error box and writes the chosen button.
+// accepted answer into the file named by its first argument. With "alert" as
+// the second argument it shows an error box and writes the chosen button; with
+// "lines" it prints 30 lines and waits for a key.
 
 #include <cstdio>
 #include <string>
@@ -27,6 +28,13 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[2]) == "alert") {
     const int chosen = screen.alert({"Error BASE/2012  Open error: p1.htm", "(DOS Error 2)"}, {"Quit", "Retry", "Default"});
     write_result(argv[1], std::to_string(chosen));
+    return 0;
+  }
+  if (argc > 2 && std::string(argv[2]) == "lines") {
+    screen.write_at(22, 2, "Any key >> ");
+    for (int i = 1; i <= 30; ++i) screen.print_line("line " + std::to_string(i));
+    screen.read_key();
+    write_result(argv[1], "done");
     return 0;
   }
   screen.write_at(15, 2, "Run downloading of patents by dravo1.exe first? ");

@@ -1,0 +1,166 @@
+// The built program, run as a script would run it: keys as bytes on standard
+// input, in a directory of downloaded pages.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "console/shell_command.h"
+#include "tables/text_rules.h"
+#include "testing/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::from_hex;
+using testing_support::read_file;
+using testing_support::ScratchDir;
+using testing_support::to_hex;
+using testing_support::write_file;
+
+const std::string kProgram = std::string(PATDBF_BINARY_DIR) + "/patdbf";
+
+std::string quoted(const std::string& s) { return "'" + text::replace_all(s, "'", "'\\''") + "'"; }
+
+struct Run {
+  int status = -1;   // exit status
+  std::string out;   // standard output
+  std::string err;   // standard error
+};
+
+// `keys` is a printf format: "\\r" stands for the Enter byte.
+Run run_program(const std::string& keys, const std::string& environment = "") {
+  console::run_shell_command("printf '" + keys + "' | " + environment + " " + quoted(kProgram) +
+                             " > out.txt 2> err.txt; echo $? > status.txt");
+  Run run;
+  run.status = static_cast<int>(text::read_number(read_file("status.txt")));
+  run.out = read_file("out.txt");
+  run.err = read_file("err.txt");
+  return run;
+}
+
+// A short page in the service's layout, LF line ends.
+std::string small_page(const std::string& number, const std::string& title) {
+  return "<HTML>\n<HEAD>\n<TITLE>United States Patent: " + number +
+         "</TITLE></HEAD>\n<BODY>\n<TABLE>\n<TR><TD ALIGN=\"RIGHT\"> <B>\nMarch 3, 2009\n</B></TD>\n</TR>\n"
+         "</TABLE>\n<HR>\n<font size=\"+1\">" +
+         title + "\n</FONT><BR>\n</BODY>\n</HTML>\n";
+}
+
+// 600 bytes whose bytes 512 and 513 (from 1) are CR and LF, every other line
+// end CR LF.
+std::string page_with_seam_line_end() {
+  std::string page;
+  while (page.size() < 511) page += "<TD>cell</TD>\r\n";
+  page.resize(510);
+  page += "x\r\n";
+  while (page.size() < 600) page += "ab\r\n";
+  page.resize(598);
+  page += "\r\n";
+  return page;
+}
+
+std::string default_snapshot_with(const std::string& download_answer) {
+  std::string bytes = from_hex(
+      "56 34 00 00 00 00 00 00 00 00 00 c3 00 00 00 00 04 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+      " 69 6e 76 00"
+      " 56 33 00 00 00 00 00 00 00 00 00 ce 00 00 00 00 0a 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+      " 00 00 00 00 00 00 f0 3f"
+      " 56 32 00 00 00 00 00 00 00 00 00 c3 00 00 00 00 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+      " 59 00"
+      " 4e 00 00 00 00 00 00 00 00 00 00 ce 00 00 00 00 0a 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+      " 00 00 00 00 00 00 f0 3f"
+      " 1a");
+  bytes.replace(108, 1, download_answer);
+  return bytes;
+}
+
+TEST(Program, ScriptedRunConvertsThePagesAndLeavesEveryFile) {
+  ScratchDir dir;
+  write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
+  write_file("p2.htm", page_with_seam_line_end());
+  write_file("p4.htm", small_page("7,000,004", "Not reached"));
+
+  const Run run = run_program("n1\\rinvn1\\r");
+  EXPECT_EQ(run.status, 0) << run.err;
+
+  EXPECT_EQ(read_file("p1.txt"),
+            text::replace_all(small_page("7,123,456", "Widget cleaning device"), "\n", "\r\n"));
+  const std::string seam = read_file("p2.txt");
+  EXPECT_EQ(seam.size(), 600u);
+  EXPECT_EQ(seam.find("\r\r"), std::string::npos);
+  EXPECT_EQ(seam.substr(511, 2), "\r\n");
+  EXPECT_FALSE(fs::exists("p4.txt"));
+
+  EXPECT_EQ(to_hex(read_file("temp.mem")), to_hex(default_snapshot_with("N")));
+  EXPECT_EQ(read_file("vsave.mem"), read_file("temp.mem"));
+
+  for (const char* file : {"ti.dbf", "inv.dbf", "ass.dbf", "kordel.dbf", "litref.dbf", "usclass.dbf", "intclass.dbf",
+                           "cpcclass.dbf", "words.dbf", "cit_inv.txt", "citing.dbf", "cited.dbf", "list2.txt",
+                           "list.txt", "cited.txt", "temp.dbf", "temp2.dbf", "temp.txt", "list0.txt", "nr.ntx"}) {
+    EXPECT_TRUE(fs::exists(file)) << file;
+  }
+  EXPECT_FALSE(fs::exists("data.dbf"));
+}
+
+// Without a downloader the pages present are the only copy: they stay.
+TEST(Program, MissingDownloaderKeepsThePages) {
+  ScratchDir dir;
+  write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
+  write_file("p1.txt", "text of an earlier run");
+  write_file("searches.txt", "searches of an earlier run");
+  fs::create_directory("empty");
+
+  const Run run = run_program("y1\\rassn1\\r", "PATH=" + fs::absolute("empty").string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("The downloader dravo1.exe was not found; the pages present are used."),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(read_file("searches.txt"), "searches of an earlier run");
+  EXPECT_EQ(read_file("p1.txt"), text::replace_all(small_page("7,123,456", "Widget cleaning device"), "\n", "\r\n"));
+  EXPECT_TRUE(fs::exists("cit_ass.txt"));
+  std::string expected = default_snapshot_with("Y");
+  expected.replace(32, 3, "ass");
+  EXPECT_EQ(to_hex(read_file("vsave.mem")), to_hex(expected));
+}
+
+// The end of input stands for Esc in every form: the defaults are taken.
+TEST(Program, EndOfInputTakesTheDefaults) {
+  ScratchDir dir;
+  write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
+  fs::create_directory("empty");
+  const Run run = run_program("", "PATH=" + fs::absolute("empty").string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(to_hex(read_file("temp.mem")), to_hex(default_snapshot_with("Y")));
+  EXPECT_TRUE(fs::exists("p1.htm"));
+  EXPECT_TRUE(fs::exists("p1.txt"));
+}
+
+// A snapshot file that cannot be created, answered with "d" (Default): the
+// run goes on without it.
+TEST(Program, SnapshotCreateErrorAnsweredWithDefault) {
+  ScratchDir dir;
+  write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
+  fs::create_directory("temp.mem");
+  write_file("temp.mem/keep", "user file");
+  const Run run = run_program("n1\\rinvdn1\\r");
+  EXPECT_NE(run.out.find("Error BASE/2006  Create error: temp.mem"), std::string::npos) << run.out;
+  EXPECT_EQ(read_file("temp.mem/keep"), "user file");
+  EXPECT_TRUE(fs::exists("p1.txt"));
+}
+
+// Input that runs out in an error box chooses "Quit": the report goes to the
+// standard error stream and the exit status is 1.
+TEST(Program, SnapshotCreateErrorQuitAtEndOfInput) {
+  ScratchDir dir;
+  fs::create_directory("temp.mem");
+  write_file("temp.mem/keep", "user file");
+  const Run run = run_program("n1\\rinv");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Error BASE/2006  Create error: temp.mem (DOS Error 21)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Called from MAIN("), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists("vsave.mem"));
+}
+
+}  // namespace

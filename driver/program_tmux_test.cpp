@@ -1,0 +1,126 @@
+// The built program on a real terminal: tmux runs it in an 80x25 pane, the
+// test reads the pane as a person would see it and types the answers.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "tables/text_rules.h"
+#include "testing/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::read_file;
+using testing_support::write_file;
+
+const std::string kProgram = std::string(PATDBF_BINARY_DIR) + "/patdbf";
+
+std::string quoted(const std::string& s) { return "'" + text::replace_all(s, "'", "'\\''") + "'"; }
+
+std::string output_of(const std::string& command) {
+  std::string bytes;
+  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+    char piece[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(piece, 1, sizeof piece, pipe)) > 0) bytes.append(piece, n);
+    ::pclose(pipe);
+  }
+  return bytes;
+}
+
+// A tmux server of its own with one 80x25 pane running `command`; the pane
+// stays after the command ends, so the test can wait for the end.
+class Pane {
+ public:
+  explicit Pane(const std::string& command)
+      : tmux_("tmux -L patdbf-driver-" + std::to_string(::getpid()) + " -f /dev/null") {
+    std::system((tmux_ + " new-session -d -s run -x 80 -y 25 " + quoted(command)).c_str());
+    std::system((tmux_ + " set-option -t run remain-on-exit on >/dev/null 2>&1").c_str());
+  }
+  ~Pane() { std::system((tmux_ + " kill-server >/dev/null 2>&1").c_str()); }
+  Pane(const Pane&) = delete;
+  Pane& operator=(const Pane&) = delete;
+
+  std::vector<std::string> rows() const {
+    const std::string screen = output_of(tmux_ + " capture-pane -p -t run 2>/dev/null");
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = screen.find('\n', start)) != std::string::npos; start = end + 1) {
+      out.push_back(screen.substr(start, end - start));
+    }
+    out.resize(25);
+    return out;
+  }
+  void send(const std::string& keys) const { std::system((tmux_ + " send-keys -t run " + keys).c_str()); }
+  bool ended() const { return output_of(tmux_ + " display-message -p -t run '#{pane_dead}'") == "1\n"; }
+
+ private:
+  std::string tmux_;  // tmux with its own socket
+};
+
+template <typename Condition>
+bool eventually(Condition ready) {
+  for (int i = 0; i < 400; ++i) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return ready();
+}
+
+bool has_tmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+
+TEST(ProgramOnTerminal, StartupScreensAsAPersonSeesThem) {
+  if (!has_tmux()) GTEST_SKIP() << "tmux is not installed";
+  testing_support::ScratchDir dir;
+  write_file("p1.htm", "<HTML>\n<TITLE>United States Patent: 7,123,456</TITLE>\n</HTML>\n");
+  fs::create_directory("empty");
+  Pane pane("cd " + quoted(dir.path().string()) + " && TERM=xterm PATH=" + quoted(fs::absolute("empty").string()) +
+            " " + quoted(kProgram));
+
+  std::vector<std::string> rows;
+  ASSERT_TRUE(eventually([&] {
+    rows = pane.rows();
+    return text::contains(rows[15], "first?");
+  })) << "the first question never appeared";
+  EXPECT_EQ(rows[15].substr(0, 52), "  Run downloading of patents by dravo1.exe first? " + std::string(" Y"));
+  for (int r = 0; r < 25; ++r) {
+    if (r != 15) EXPECT_EQ(text::trim_right(rows[r]), "") << "row " << r;
+  }
+
+  // Esc keeps "Y"; with no downloader anywhere the pages stay.
+  pane.send("Escape");
+  ASSERT_TRUE(eventually([&] {
+    rows = pane.rows();
+    return text::contains(rows[16], "Begin with number");
+  })) << "the second form never appeared";
+  EXPECT_EQ(rows[16].substr(0, 62), "  Begin with number" + std::string(32 + 1 + 9, ' ') + "1");
+  EXPECT_EQ(rows[17].substr(0, 55), "  Map addresses of (inv)entors or (ass)ignees?" + std::string(5 + 1, ' ') + "inv");
+  EXPECT_EQ(text::trim_right(rows[22]), "  Any key >>");
+  EXPECT_TRUE(fs::exists("p1.htm"));
+
+  pane.send("1 Enter a s s");
+  ASSERT_TRUE(eventually([&] { return text::contains(pane.rows()[15], "kordel3.exe"); }))
+      << "the citation questions never appeared";
+  pane.send("n");
+  ASSERT_TRUE(eventually([&] { return text::contains(pane.rows()[15], "Begin with number"); }));
+  pane.send("Enter");
+  ASSERT_TRUE(eventually([&] { return pane.ended(); })) << "the program did not end";
+
+  EXPECT_TRUE(fs::exists("p1.txt"));
+  EXPECT_TRUE(fs::exists("cit_ass.txt"));
+  const std::string snapshot = read_file("vsave.mem");
+  ASSERT_EQ(snapshot.size(), 151u);
+  EXPECT_EQ(snapshot.substr(32, 3), "ass");
+  EXPECT_EQ(snapshot.substr(108, 1), "Y");
+}
+
+}  // namespace

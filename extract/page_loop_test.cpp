@@ -1,0 +1,172 @@
+#include "extract/page_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/shell_command.h"
+#include "extract/line_table_file.h"
+#include "extract/page_context.h"
+#include "tables/table_engine.h"
+#include "tables/text_rules.h"
+#include "testing/scratch_dir.h"
+
+namespace extract {
+namespace {
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// Three pages, the middle one empty, then a gap before p5.
+void write_pages() {
+  testing_support::write_file(
+      "p1.txt", crlf({
+                    "<HTML><HEAD><TITLE>United States Patent: 6,543,210</TITLE></HEAD>",
+                    "<TABLE><TR><TD align=\"right\"> <b>",
+                    "     September 12, 2000",
+                    "</b></TD>",
+                    "</TR>",
+                    "</TABLE>",
+                    "<HR>",
+                    "       <FONT size=\"+1\"> Method for",
+                    "     cleaning <B>widgets</B>",
+                    "</FONT><BR>",
+                    "       <BR><CENTER><b>Abstract</b></CENTER>",
+                    "       <p>A cleaning device",
+                    "     works.",
+                    "</p>",
+                    "       <TR><TH scope=\"row\" nowrap>Appl. No.:",
+                    "       </TH><TD align=\"left\" width=\"90%\">",
+                    "       <b> 09/072,274</b></TD></TR>",
+                    "       <TR><TH scope=\"row\">Filed:",
+                    "       </TH><TD align=\"left\" width=\"90%\">",
+                    "       <b>May 4, 1998</b></TD></TR>",
+                    "<CENTER><b>Foreign Application Priority Data</b></CENTER> <TR><TD align=\"center\">",
+                    "Feb 27, 1997",
+                    "[JP]</TD><TD></TD><TD></TD><TD align='left'>",
+                    "9-043210</TD></TR><TR><TD align=center>",
+                    "       <TR><TD valign=\"top\"><b>Field of Search: </b></TD>",
+                    "       <TD align=\"right\" valign=\"top\" width=\"70%\">",
+                    "       ",
+                    " ;707/201 ;707/203",
+                    "       </TD></TR>",
+                    "       <i>Primary Examiner:</i>  Doe; Jane",
+                    "       <i>Assistant Examiner:</i>  Roe; Richard",
+                    "       <i>Attorney, Agent or Firm:</i> <coma>Smith, Jones & Partners",
+                }));
+  testing_support::write_file("p2.txt", "");
+  testing_support::write_file("p3.txt", crlf({"<TITLE>United States Patent: 5,000,003</TITLE>", "June 1, 1991",
+                                              "a", "b", "c", "d", "<FONT size=\"+1\">Third", "</FONT>"}));
+  testing_support::write_file("p5.txt", crlf({"<TITLE>United States Patent: 5,000,005</TITLE>"}));
+}
+
+struct Expected {
+  const char* nr;
+  const char* patnr;
+  const char* date;
+  int year;
+  const char* ti;
+  const char* abs_block;  // the memo field's bytes
+  const char* applnr;
+  const char* filed;
+  const char* priority;
+  const char* prior_cy;
+  const char* prior_nr;
+  const char* fields;
+  const char* primex;
+  const char* assex;
+  const char* attorn;
+};
+
+const std::vector<Expected>& expected_records() {
+  static const std::vector<Expected> records = {
+      {"n1", "6,543,210", "September 12, 2000", 2000, "Method for cleaning widgets", "         1", "09/072,274",
+       "May 4, 1998", "Feb 27, 1997", "JP", "9-043210", ";707/201 ;707/203", "Doe; Jane", "Roe; Richard",
+       "Smith, Jones & Partners"},
+      {"n2", "", "", 0, "", "", "", "", "", "", "", "", "", "", ""},
+      {"n3", "5,000,003", "June 1, 1991", 1991, "Third", "", "", "", "", "", "", "", "", "", ""},
+  };
+  return records;
+}
+
+class PageLoopRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_pages();
+    tables::Engine engine;
+    create_tables(engine);
+    run_page_loop(engine, 1);
+    EXPECT_EQ(engine.current_slot(), kLineSlot);
+    engine.close_all();
+    // The line table's file is complete, valid and empty when it is closed.
+    EXPECT_EQ(testing_support::read_file("data.dbf").size(), 67u);
+    delete_line_table_file();
+  }
+
+  testing_support::ScratchDir dir_;
+};
+
+TEST_F(PageLoopRun, FillsThePatentTableFieldByField) {
+  EXPECT_FALSE(std::filesystem::exists("data.dbf"));
+  EXPECT_TRUE(std::filesystem::exists("nr.ntx"));
+  tables::Engine engine;
+  engine.open_table("ti");
+  tables::Table& ti = engine.table();
+  ASSERT_EQ(ti.record_count(), 3u);
+  auto text_of = [&](const char* field) { return std::string(text::trim_right(ti.read_raw(ti.field_index(field)))); };
+  std::size_t r = 0;
+  for (ti.go_first(); !ti.at_end(); ti.skip(), ++r) {
+    const Expected& e = expected_records().at(r);
+    SCOPED_TRACE(e.nr);
+    EXPECT_EQ(ti.read_text(ti.field_index("nr")), std::string(e.nr) + std::string(10 - std::string(e.nr).size(), ' '));
+    EXPECT_EQ(text_of("patnr"), e.patnr);
+    EXPECT_EQ(text_of("date"), e.date);
+    EXPECT_EQ(ti.read_number(ti.field_index("year")), e.year);
+    EXPECT_EQ(text_of("ti"), e.ti);
+    EXPECT_EQ(text_of("abs"), std::string(e.abs_block));
+    EXPECT_EQ(text_of("applnr"), e.applnr);
+    EXPECT_EQ(text_of("filed"), e.filed);
+    EXPECT_EQ(text_of("priority"), e.priority);
+    EXPECT_EQ(text_of("prior_cy"), e.prior_cy);
+    EXPECT_EQ(text_of("prior_nr"), e.prior_nr);
+    EXPECT_EQ(text_of("fields"), e.fields);
+    EXPECT_EQ(text_of("primex"), e.primex);
+    EXPECT_EQ(text_of("assex"), e.assex);
+    EXPECT_EQ(text_of("attorn"), e.attorn);
+    EXPECT_EQ(text_of("tc"), "");
+  }
+  engine.close_all();
+  const std::string memo = testing_support::read_file("ti.dbt");
+  EXPECT_EQ(memo.substr(512), std::string("A cleaning device works. </p>\x1A\x1A"));
+}
+
+TEST_F(PageLoopRun, ReadsBackWithDbfread) {
+  testing_support::write_file("read_ti.py",
+                              "import sys\n"
+                              "try:\n"
+                              "    import dbfread\n"
+                              "except ImportError:\n"
+                              "    print('no dbfread')\n"
+                              "    sys.exit(0)\n"
+                              "for r in dbfread.DBF('ti.dbf', encoding='latin-1', lowernames=True):\n"
+                              "    print('|'.join(str(r[f] if r[f] is not None else '') for f in\n"
+                              "        ('nr', 'patnr', 'date', 'year', 'ti', 'abs', 'applnr', 'priority', 'prior_cy',\n"
+                              "         'fields', 'attorn')))\n");
+  console::run_shell_command("/usr/bin/python3 read_ti.py > dbfread.out 2>&1");
+  const std::string out = testing_support::read_file("dbfread.out");
+  if (out.empty() || out.find("no dbfread") != std::string::npos || out.find("No such file") != std::string::npos)
+    GTEST_SKIP() << "python3 with dbfread is not installed (apt-get install python3-dbfread)";
+  EXPECT_EQ(out,
+            "n1|6,543,210|September 12, 2000|2000|Method for cleaning widgets|A cleaning device works. </p>|"
+            "09/072,274|Feb 27, 1997|JP|;707/201 ;707/203|Smith, Jones & Partners\n"
+            "n2|||0||||||||\n"
+            "n3|5,000,003|June 1, 1991|1991|Third||||||\n");
+}
+
+}  // namespace
+}  // namespace extract

@@ -1,0 +1,536 @@
+#include "tables/table_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "tables/engine_test_support.h"
+
+namespace tables_test {
+namespace {
+
+using testing_support::from_hex;
+using testing_support::read_file;
+using testing_support::to_hex;
+using testing_support::write_file;
+
+std::string header_date_today() {
+  std::time_t now = std::time(nullptr);
+  std::tm* t = std::localtime(&now);
+  std::string d(3, '\0');
+  d[0] = static_cast<char>(t->tm_year);
+  d[1] = static_cast<char>(t->tm_mon + 1);
+  d[2] = static_cast<char>(t->tm_mday);
+  return d;
+}
+
+// ---- creating tables from rows
+
+TEST_F(EngineTest, CreateFromRowsAppliesTheWidthRules) {
+  tables::Table& t = make_table("wide", {{" line ", "c", 10, 60},
+                                         {"nine", "c", 999, 0},
+                                         {"abs", "m", 0, 0},
+                                         {"year", "n", 4, 0},
+                                         {"frac", "N", 10, 5}});
+  ASSERT_EQ(t.fields().size(), 5u);
+  EXPECT_EQ(t.fields()[0].name, "LINE");
+  EXPECT_EQ(t.fields()[0].type, 'C');
+  EXPECT_EQ(t.fields()[0].width, 15370);
+  EXPECT_EQ(t.fields()[0].decimals, 0);
+  EXPECT_EQ(t.fields()[1].width, 999);
+  EXPECT_EQ(t.fields()[2].type, 'M');
+  EXPECT_EQ(t.fields()[2].width, 10);
+  EXPECT_EQ(t.fields()[3].width, 4);
+  EXPECT_EQ(t.fields()[4].decimals, 5);
+  EXPECT_EQ(t.fields()[1].offset, 1 + 15370);
+  EXPECT_TRUE(t.at_end());
+  EXPECT_EQ(t.record_count(), 0u);
+
+  std::string bytes = read_file("wide.dbf");
+  ASSERT_EQ(bytes.size(), 32u + 32 * 5 + 3);
+  EXPECT_EQ(to_hex(bytes.substr(32 + 16, 2)), "0a 3c");       // 15370 = 10 + 256 * 60
+  EXPECT_EQ(to_hex(bytes.substr(64 + 16, 2)), "e7 03");       // 999 = 231 + 256 * 3
+  EXPECT_EQ(bytes.substr(bytes.size() - 3), from_hex("0d 00 1a"));
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x83);
+  EXPECT_EQ(read_file("wide.dbt").size(), 512u);
+}
+
+TEST_F(EngineTest, StructureTableHasItsFourFields) {
+  engine.create_structure_table("s");
+  engine.close_all();
+  std::string bytes = read_file("s.dbf");
+  ASSERT_EQ(bytes.size(), 163u);
+  EXPECT_EQ(to_hex(bytes.substr(8, 4)), "a2 00 12 00");  // header 162, record 18
+  EXPECT_EQ(bytes.substr(32, 11), std::string("FIELD_NAME\0", 11));
+  EXPECT_EQ(bytes.substr(32 + 3 * 32, 11), std::string("FIELD_DEC\0\0", 11));
+  EXPECT_EQ(bytes[32 + 3 * 32 + 11], 'N');
+  EXPECT_EQ(bytes[32 + 3 * 32 + 16], 3);
+}
+
+TEST_F(EngineTest, UnknownTypeOrWideNumberIsAnArgumentError) {
+  screen.choose(1);  // Default
+  create_from_rows("bad", {{"a", "x", 3, 0}});
+  ASSERT_EQ(screen.alerts().size(), 1u);
+  EXPECT_EQ(screen.alerts()[0].lines[0], "Error DBCMD/1014  Argument error: CREATE_TABLE_FROM_ROWS");
+  EXPECT_EQ(engine.table_in(1), nullptr);
+  screen.choose(1);
+  create_from_rows("bad", {{"a", "n", 256, 0}});
+  EXPECT_EQ(screen.alerts().size(), 2u);
+}
+
+// ---- records and fields
+
+TEST_F(EngineTest, AppendWriteReadBackAndHeaderAtClose) {
+  tables::Table& t = make_table("t", {{"nr", "c", 5, 0}, {"n", "n", 6, 2}, {"abs", "m", 10, 0}});
+  t.append_record();
+  EXPECT_EQ(t.read_raw(0), "     ");
+  t.write_text(0, "n1");
+  t.write_number(1, 2.345);
+  t.write_memo(2, "hello");
+  t.append_record();
+  t.write_text(0, "toolongtext");
+  EXPECT_EQ(t.record_count(), 2u);
+  engine.close_all();
+
+  std::string bytes = read_file("t.dbf");
+  std::uint32_t header = 32 + 3 * 32 + 2, reclen = 1 + 5 + 6 + 10;
+  ASSERT_EQ(bytes.size(), header + 2 * reclen + 1);
+  EXPECT_EQ(bytes.substr(1, 3), header_date_today());
+  EXPECT_EQ(to_hex(bytes.substr(4, 4)), "02 00 00 00");
+  EXPECT_EQ(bytes.substr(header, reclen), " n1     2.35         1");
+  EXPECT_EQ(bytes.substr(header + reclen, reclen), " toolo                ");
+  EXPECT_EQ(bytes.back(), '\x1a');
+  std::string memo = read_file("t.dbt");
+  EXPECT_EQ(memo.size(), 512u + 7);
+  EXPECT_EQ(memo.substr(512), "hello\x1a\x1a");
+  EXPECT_EQ(to_hex(memo.substr(0, 4)), "02 00 00 00");
+
+  engine.open_table("t");
+  tables::Table& again = engine.table();
+  EXPECT_EQ(again.record_number(), 1u);
+  EXPECT_EQ(again.read_text(0), "n1   ");
+  EXPECT_DOUBLE_EQ(again.read_number(1), 2.35);
+  EXPECT_EQ(again.read_memo(2), "hello");
+  again.skip();
+  EXPECT_EQ(again.read_raw(2), "          ");
+  EXPECT_EQ(again.read_memo(2), "");
+}
+
+TEST_F(EngineTest, ChangeInPlaceKeepsTheHeader) {
+  tables::Table& t = make_table("t", {{"nr", "c", 3, 0}});
+  append_texts(t, {"a", "b"});
+  engine.close_all();
+  std::string bytes = read_file("t.dbf");
+  bytes[1] = 99;  // an old date: 1999-01-02
+  bytes[2] = 1;
+  bytes[3] = 2;
+  write_file("t.dbf", bytes);
+
+  engine.open_table("t");
+  engine.table().skip();
+  engine.table().write_text(0, "xyz");
+  engine.table().go_first();  // leaving record 2 writes it
+  std::string during = read_file("t.dbf");
+  EXPECT_EQ(during.substr(66 + 4 + 1, 3), "xyz");
+  engine.close_all();
+  std::string after = read_file("t.dbf");
+  EXPECT_EQ(after.substr(0, 32), bytes.substr(0, 32));
+  EXPECT_EQ(after.size(), bytes.size());
+}
+
+TEST_F(EngineTest, NumberEncodings) {
+  tables::Table& t = make_table("t", {{"a", "n", 3, 0}, {"b", "n", 4, 0}, {"c", "n", 10, 5}, {"d", "n", 6, 2}});
+  t.append_record();
+  struct Case {
+    int field;
+    double value;
+    const char* stored;
+  };
+  for (const Case& c : {Case{0, 5, "  5"}, Case{0, -7, " -7"}, Case{1, 0, "   0"}, Case{0, 999, "999"},
+                        Case{2, 1.0 / 3, "   0.33333"}, Case{3, 2.675, "  2.68"}, Case{3, -2.675, " -2.68"},
+                        Case{3, 0.005, "  0.01"}, Case{3, -0.004, "  0.00"}, Case{3, 1.005, "  1.01"},
+                        Case{3, 999.994, "999.99"}, Case{0, -99, "-99"}}) {
+    t.write_number(c.field, c.value);
+    EXPECT_EQ(t.read_raw(c.field), c.stored) << c.value;
+  }
+  EXPECT_TRUE(screen.alerts().empty());
+}
+
+TEST_F(EngineTest, AddingAThirdThreeTimesGivesPointNines) {
+  tables::Table& t = make_table("t", {{"c", "n", 10, 5}});
+  t.append_record();
+  for (int i = 0; i < 3; ++i) t.write_number(0, t.read_number(0) + 1.0 / 3);
+  EXPECT_EQ(t.read_raw(0), "   0.99999");
+}
+
+TEST_F(EngineTest, NumberTooWideLeavesAsterisksAfterDefault) {
+  tables::Table& t = make_table("t", {{"num", "n", 3, 0}, {"d", "n", 5, 2}});
+  t.append_record();
+  screen.choose(1);  // Default
+  t.write_number(0, 1000);
+  ASSERT_EQ(screen.alerts().size(), 1u);
+  EXPECT_EQ(screen.alerts()[0].lines[0], "Error DBFNTX/1021  Data width error: NUM");
+  EXPECT_EQ(screen.alerts()[0].buttons, (std::vector<std::string>{"Quit", "Default"}));
+  EXPECT_EQ(t.read_raw(0), "***");
+  EXPECT_EQ(t.read_number(0), 0);
+  screen.choose(1);
+  t.write_number(1, 999.995);  // rounds to 1000.00, one too many
+  EXPECT_EQ(t.read_raw(1), "*****");
+}
+
+TEST_F(EngineTest, NumberTooWideQuitEndsTheRun) {
+  tables::Table& t = make_table("t", {{"num", "n", 3, 0}});
+  t.append_record();
+  screen.choose(0);
+  EXPECT_THROW(t.write_number(0, 1000), tables::QuitRun);
+  EXPECT_NE(screen.error_bytes().find("Called from WRITE_FIELD("), std::string::npos);
+}
+
+TEST_F(EngineTest, WrongKindOfValueLeavesTheField) {
+  tables::Table& t = make_table("t", {{"c", "c", 3, 0}, {"n", "n", 3, 0}});
+  t.append_record();
+  t.write_text(0, "abc");
+  screen.choose(1);
+  t.write_number(0, 5);
+  screen.choose(1);
+  t.write_text(1, "12");
+  ASSERT_EQ(screen.alerts().size(), 2u);
+  EXPECT_EQ(screen.alerts()[0].lines[0], "Error DBFNTX/1020  Data type error: C");
+  EXPECT_EQ(t.read_raw(0), "abc");
+  EXPECT_EQ(t.read_raw(1), "   ");
+}
+
+TEST_F(EngineTest, WritesAtTheEndPositionChangeNothing) {
+  tables::Table& t = make_table("t", {{"c", "c", 3, 0}});
+  t.write_text(0, "abc");
+  EXPECT_EQ(t.read_raw(0), "   ");
+  EXPECT_EQ(t.record_count(), 0u);
+}
+
+// ---- moving
+
+TEST_F(EngineTest, SkipCases) {
+  tables::Table& t = make_table("t", {{"c", "c", 3, 0}});
+  append_texts(t, {"a", "b", "c"});
+  t.go_first();
+  t.skip(5);
+  EXPECT_TRUE(t.at_end());
+  EXPECT_EQ(t.record_number(), 4u);
+  EXPECT_EQ(t.read_raw(0), "   ");
+  t.skip(1);
+  EXPECT_EQ(t.record_number(), 4u);
+  t.skip(-5);
+  EXPECT_EQ(t.record_number(), 1u);
+  EXPECT_TRUE(t.at_start());
+  EXPECT_FALSE(t.at_end());
+  t.skip(1);
+  EXPECT_FALSE(t.at_start());
+  t.skip(10);
+  t.skip(-1);
+  EXPECT_EQ(t.record_number(), 3u);
+  EXPECT_FALSE(t.at_end());
+  t.skip(-1);
+  EXPECT_EQ(t.record_number(), 2u);
+  t.skip(0);
+  EXPECT_EQ(t.record_number(), 2u);
+}
+
+TEST_F(EngineTest, BackwardSkipFromTheEndOfForty) {
+  tables::Table& t = make_table("t", {{"c", "c", 3, 0}});
+  for (int i = 0; i < 40; ++i) t.append_record();
+  t.skip(1);
+  ASSERT_TRUE(t.at_end());
+  t.skip(-5);
+  EXPECT_EQ(t.record_number(), 36u);
+}
+
+TEST_F(EngineTest, BackwardSkipInAnEmptyTable) {
+  tables::Table& t = make_table("t", {{"c", "c", 3, 0}});
+  t.go_first();
+  EXPECT_TRUE(t.at_end());
+  t.skip(-1);
+  EXPECT_FALSE(t.at_end());
+  EXPECT_TRUE(t.at_start());
+  EXPECT_EQ(t.read_raw(0), "   ");
+  t.build_index("ix", "c");
+  t.skip(-1);
+  EXPECT_FALSE(t.at_end());
+  EXPECT_TRUE(t.at_start());
+}
+
+TEST_F(EngineTest, FindFirstAndNext) {
+  tables::Table& t = make_table("t", {{"c", "c", 3, 0}});
+  t.find_first([](const tables::Table&) { return true; });
+  EXPECT_TRUE(t.at_end());
+  EXPECT_FALSE(t.found());
+  t.find_next();
+  EXPECT_TRUE(t.at_end());
+  EXPECT_FALSE(t.found());
+
+  append_texts(t, {"x", "y", "x", "z", "x"});
+  std::vector<std::uint32_t> hits;
+  for (t.find_first([](const tables::Table& r) { return r.read_raw(0) == "x  "; }); t.found(); t.find_next()) {
+    hits.push_back(t.record_number());
+  }
+  EXPECT_EQ(hits, (std::vector<std::uint32_t>{1, 3, 5}));
+  EXPECT_TRUE(t.at_end());
+}
+
+TEST_F(EngineTest, ApplyWhereEndsAtTheEnd) {
+  tables::Table& t = make_table("t", {{"c", "c", 3, 0}});
+  append_texts(t, {"a", "b", "a"});
+  t.apply_where([](tables::Table& r) { r.write_text(0, "q"); },
+                [](const tables::Table& r) { return r.read_raw(0) == "a  "; });
+  EXPECT_TRUE(t.at_end());
+  t.go_first();
+  EXPECT_EQ(t.read_raw(0), "q  ");
+  t.skip();
+  EXPECT_EQ(t.read_raw(0), "b  ");
+  t.skip();
+  EXPECT_EQ(t.read_raw(0), "q  ");
+}
+
+// ---- indexes
+
+TEST_F(EngineTest, UniqueIndexKeepsTheLowestRecord) {
+  tables::Table& t = make_table("t", {{"c", "c", 1, 0}});
+  append_texts(t, {"b", "a", "b", "c", "a"});
+  engine.set_unique(true);
+  t.build_index("u", "c");
+  engine.set_unique(false);
+  EXPECT_EQ(t.record_number(), 2u);
+  EXPECT_EQ(order_of(t), (std::vector<std::uint32_t>{2, 1, 4}));
+  engine.close_all();
+  EXPECT_EQ(read_file("u.ntx")[278], 1);
+}
+
+TEST_F(EngineTest, NonUniqueIndexOrdersEqualKeysByRecord) {
+  tables::Table& t = make_table("t", {{"c", "c", 1, 0}});
+  append_texts(t, {"b", "a", "b", "c", "a"});
+  t.build_index("n", "c");
+  EXPECT_EQ(order_of(t), (std::vector<std::uint32_t>{2, 5, 1, 3, 4}));
+  t.skip(1);
+  t.skip(-2);
+  EXPECT_EQ(t.record_number(), 3u);
+  t.skip(-10);
+  EXPECT_EQ(t.record_number(), 2u);
+  EXPECT_TRUE(t.at_start());
+}
+
+TEST_F(EngineTest, BuildIndexOnEmptyTableIsAtTheEnd) {
+  tables::Table& t = make_table("t", {{"c", "c", 4, 0}});
+  t.build_index("e", "c");
+  EXPECT_TRUE(t.at_end());
+  engine.close_all();
+  std::string ntx = read_file("e.ntx");
+  ASSERT_EQ(ntx.size(), 2048u);
+  EXPECT_EQ(to_hex(ntx.substr(4, 8)), "00 04 00 00 00 00 00 00");
+  EXPECT_EQ(to_hex(ntx.substr(1024, 2)), "00 00");
+}
+
+TEST_F(EngineTest, SeekWithShorterKeys) {
+  tables::Table& t = make_table("t", {{"nr", "c", 10, 0}});
+  append_texts(t, {"n10", "n1", "n11"});
+  t.build_index("nr", "nr");
+  t.seek("n1");
+  EXPECT_TRUE(t.found());
+  EXPECT_EQ(t.record_number(), 2u);
+  t.seek("n2");
+  EXPECT_FALSE(t.found());
+  EXPECT_TRUE(t.at_end());
+  t.seek("n1 ");
+  EXPECT_EQ(t.record_number(), 2u);
+  t.seek("n11");
+  EXPECT_EQ(t.record_number(), 3u);
+  t.seek("n10       overlong");
+  EXPECT_TRUE(t.found());
+  EXPECT_EQ(t.record_number(), 1u);
+}
+
+TEST_F(EngineTest, OpenIndexFollowsAppendsAndChanges) {
+  tables::Table& t = make_table("t", {{"nr", "c", 10, 0}, {"v", "n", 3, 0}});
+  append_texts(t, {"n3", "n1"});
+  t.build_index("nr", "nr");
+  append_texts(t, {"n2", "n0"});
+  t.seek("n3");
+  t.write_text(0, "n9");
+  t.skip(-1);  // from the record's new place: n9 comes after n2
+  EXPECT_EQ(t.record_number(), 3u);
+  EXPECT_EQ(order_of(t), (std::vector<std::uint32_t>{4, 2, 3, 1}));
+  engine.close_all();
+
+  engine.open_table("t");
+  engine.table().open_index("nr");
+  EXPECT_EQ(order_of(engine.table()), (std::vector<std::uint32_t>{4, 2, 3, 1}));
+  engine.table().seek("n9");
+  EXPECT_EQ(engine.table().record_number(), 1u);
+}
+
+TEST_F(EngineTest, RebuildingTheOpenIndexGivesTheSameKeys) {
+  tables::Table& t = make_table("t", {{"nr", "c", 10, 0}});
+  append_texts(t, {"n2", "n1"});
+  t.build_index("nr", "nr");
+  append_texts(t, {"n3"});
+  t.build_index("nr", "nr");
+  EXPECT_EQ(t.record_number(), 2u);
+  EXPECT_EQ(order_of(t), (std::vector<std::uint32_t>{2, 1, 3}));
+  engine.close_all();
+  std::string incremental = read_file("nr.ntx");
+
+  engine.open_table("t");
+  engine.table().build_index("fresh", "nr");
+  EXPECT_EQ(order_of(engine.table()), (std::vector<std::uint32_t>{2, 1, 3}));
+  engine.close_all();
+  EXPECT_EQ(incremental.substr(12, 1024 - 12), read_file("fresh.ntx").substr(12, 1024 - 12));
+}
+
+TEST_F(EngineTest, IndexOverSeveralFields) {
+  tables::Table& t = make_table("t", {{"city", "c", 3, 0}, {"st", "c", 2, 0}});
+  t.append_record();
+  t.write_text(0, "b");
+  t.write_text(1, "x");
+  t.append_record();
+  t.write_text(0, "b");
+  t.write_text(1, "a");
+  t.build_index("cs", "city + st");
+  EXPECT_EQ(order_of(t), (std::vector<std::uint32_t>{2, 1}));
+  t.seek("b  a");
+  EXPECT_EQ(t.record_number(), 2u);
+  engine.close_all();
+  std::string ntx = read_file("cs.ntx");
+  EXPECT_EQ(ntx.substr(22, 10), std::string("city + st\0", 10));
+  EXPECT_EQ(to_hex(ntx.substr(12, 2)), "0d 00");
+}
+
+// ---- whole-table operations
+
+TEST_F(EngineTest, EmptyTableRewritesTheHeaderAtOnce) {
+  tables::Table& t = make_table("t", {{"c", "c", 3, 0}});
+  append_texts(t, {"a", "b"});
+  t.build_index("ix", "c");
+  t.empty_table();
+  EXPECT_EQ(t.record_count(), 0u);
+  EXPECT_TRUE(t.at_end());
+  std::string bytes = read_file("t.dbf");
+  EXPECT_EQ(bytes.size(), 32u + 32 + 3);
+  EXPECT_EQ(to_hex(bytes.substr(4, 4)), "00 00 00 00");
+  append_texts(t, {"z"});
+  t.seek("z");
+  EXPECT_TRUE(t.found());
+  EXPECT_EQ(order_of(t), (std::vector<std::uint32_t>{1}));
+}
+
+TEST_F(EngineTest, CopyKeepsDeletedFlagsAndOrder) {
+  tables::Table& t = make_table("t", {{"c", "c", 3, 0}, {"m", "m", 10, 0}});
+  append_texts(t, {"b", "a", "c"});
+  t.write_memo(1, "memo of c");
+  t.go_first();
+  t.skip();
+  t.mark_deleted();
+  t.build_index("ix", "c");
+  t.copy_to("copy");
+  EXPECT_TRUE(t.at_end());
+  engine.select(2);
+  engine.open_table("copy");
+  tables::Table& c = engine.table();
+  ASSERT_EQ(c.record_count(), 3u);
+  EXPECT_EQ(c.read_raw(0), "a  ");
+  EXPECT_TRUE(c.is_deleted());
+  c.skip();
+  EXPECT_EQ(c.read_raw(0), "b  ");
+  EXPECT_FALSE(c.is_deleted());
+  c.skip();
+  EXPECT_EQ(c.read_memo(1), "memo of c");
+}
+
+TEST_F(EngineTest, AppendFromTextLineRules) {
+  tables::Table& t = make_table("t", {{"line", "c", 3, 0}});
+  write_file("in.txt", std::string("a\r\nb\nc\r\n\r\nd"));
+  t.append_from_text("in.txt");
+  EXPECT_EQ(t.record_count(), 4u);
+  EXPECT_EQ(t.record_number(), 4u);
+  std::vector<std::string> lines;
+  for (t.go_first(); !t.at_end(); t.skip()) lines.emplace_back(t.read_raw(0));
+  EXPECT_EQ(lines, (std::vector<std::string>{"a  ", "b\nc", "   ", "d  "}));
+
+  t.empty_table();
+  write_file("two.txt", std::string("abcd\r\nabcde\r\nx\r\n\x1a"));
+  t.append_from_text("two");
+  lines.clear();
+  for (t.go_first(); !t.at_end(); t.skip()) lines.emplace_back(t.read_raw(0));
+  EXPECT_EQ(lines, (std::vector<std::string>{"abc", "abc", "x  "}));
+
+  t.empty_table();
+  write_file("sub.txt", std::string("x\x1a" "y\r\r\nz\x1a"));
+  t.append_from_text("sub.txt");
+  lines.clear();
+  for (t.go_first(); !t.at_end(); t.skip()) lines.emplace_back(t.read_raw(0));
+  EXPECT_EQ(lines, (std::vector<std::string>{"x\x1ay", "z  "}));
+
+  t.empty_table();
+  write_file("empty.txt", "");
+  t.append_from_text("empty.txt");
+  EXPECT_EQ(t.record_count(), 0u);
+}
+
+TEST_F(EngineTest, AppendFromMissingTextFile) {
+  tables::Table& t = make_table("t", {{"line", "c", 3, 0}});
+  screen.choose(2);  // Default
+  t.append_from_text("nothere");
+  ASSERT_EQ(screen.alerts().size(), 1u);
+  EXPECT_EQ(screen.alerts()[0].lines[0], "Error SDF/1001  Open error: nothere.txt");
+  EXPECT_EQ(t.record_count(), 0u);
+}
+
+// ---- slots and errors
+
+TEST_F(EngineTest, SlotsAndCloseAll) {
+  make_table("a", {{"c", "c", 1, 0}});
+  engine.select(3);
+  make_table("b", {{"c", "c", 1, 0}});
+  EXPECT_EQ(engine.current_slot(), 3);
+  engine.table().append_record();
+  ASSERT_NE(engine.table_in(1), nullptr);
+  EXPECT_EQ(engine.table_in(1)->file_name(), "a.dbf");
+  engine.close_all();
+  EXPECT_EQ(engine.current_slot(), 1);
+  EXPECT_EQ(engine.table_in(3), nullptr);
+  EXPECT_EQ(read_file("b.dbf").size(), 32u + 32 + 2 + 2 + 1);
+}
+
+TEST_F(EngineTest, EmptySlotIsNotInUse) {
+  engine.select(7);
+  EXPECT_THROW(engine.table("SKIP"), tables::QuitRun);
+  ASSERT_EQ(screen.alerts().size(), 1u);
+  EXPECT_EQ(screen.alerts()[0].lines[0], "Error DBCMD/2001  Workarea not in use: SKIP");
+  EXPECT_EQ(screen.alerts()[0].buttons, std::vector<std::string>{"Quit"});
+}
+
+TEST_F(EngineTest, MissingTableLeavesTheSlotEmptyAfterDefault) {
+  screen.choose(2);
+  engine.open_table("ti");
+  ASSERT_EQ(screen.alerts().size(), 1u);
+  EXPECT_EQ(screen.alerts()[0].lines, (std::vector<std::string>{"Error DBFNTX/1001  Open error: ti.dbf", "(DOS Error 2)"}));
+  EXPECT_EQ(engine.table_in(1), nullptr);
+}
+
+TEST_F(EngineTest, MissingTableRetrySucceedsOnceTheFileIsThere) {
+  make_table("src", {{"c", "c", 1, 0}});
+  engine.close_all();
+  screen.on_alert([](const console::FakeConsole::AlertCall&) { write_file("ti.dbf", read_file("src.dbf")); });
+  screen.choose(1);  // Retry
+  engine.open_table("ti");
+  ASSERT_NE(engine.table_in(1), nullptr);
+}
+
+TEST_F(EngineTest, MissingIndexIsOpenError) {
+  tables::Table& t = make_table("t", {{"c", "c", 1, 0}});
+  append_texts(t, {"b", "a"});
+  screen.choose(2);
+  t.open_index("none");
+  EXPECT_EQ(screen.alerts()[0].lines[0], "Error DBFNTX/1003  Open error: none.ntx");
+  EXPECT_EQ(order_of(t), (std::vector<std::uint32_t>{1, 2}));
+}
+
+}  // namespace
+}  // namespace tables_test
