@@ -9,12 +9,14 @@
 namespace console {
 
 // Names of the regular files in the current directory that match `pattern`
-// ("*" any run of characters, "?" one character), sorted.
+// ("*" any run of characters, "?" one character; case counts), sorted.
 std::vector<std::string> matching_files(const std::string& pattern);
 // Deletes every file of the current directory that matches `pattern`;
 // returns how many were deleted.
 int delete_matching(const std::string& pattern);
-// Locates a program: first in the current directory, then on PATH.
+// Locates a program: first in the current directory (yielding "./name"), then
+// on PATH; only executable regular files count. A name with a "/" is checked
+// as it stands.
 std::optional<std::string> find_program(const std::string& name);
 // A command line that starts `program_path` through the command interpreter,
 // quoted so that no character of the path is interpreted.

@@ -23,17 +23,17 @@ const std::string kProgram = std::string(PATDBF_BINARY_DIR) + "/patdbf";
 
 std::string quoted(const std::string& s) { return "'" + text::replace_all(s, "'", "'\\''") + "'"; }
 
-struct Run {
+struct RunResult {
   int status = -1;   // exit status
   std::string out;   // standard output
   std::string err;   // standard error
 };
 
 // `keys` is a printf format: "\\r" stands for the Enter byte.
-Run run_program(const std::string& keys, const std::string& environment = "") {
+RunResult run_program(const std::string& keys, const std::string& environment = "") {
   console::run_shell_command("printf '" + keys + "' | " + environment + " " + quoted(kProgram) +
                              " > out.txt 2> err.txt; echo $? > status.txt");
-  Run run;
+  RunResult run;
   run.status = static_cast<int>(text::read_number(read_file("status.txt")));
   run.out = read_file("out.txt");
   run.err = read_file("err.txt");
@@ -82,7 +82,7 @@ TEST(Program, ScriptedRunConvertsThePagesAndLeavesEveryFile) {
   write_file("p2.htm", page_with_seam_line_end());
   write_file("p4.htm", small_page("7,000,004", "Not reached"));
 
-  const Run run = run_program("n1\\rinvn1\\r");
+  const RunResult run = run_program("n1\\rinvn1\\r");
   EXPECT_EQ(run.status, 0) << run.err;
 
   EXPECT_EQ(read_file("p1.txt"),
@@ -112,7 +112,7 @@ TEST(Program, MissingDownloaderKeepsThePages) {
   write_file("searches.txt", "searches of an earlier run");
   fs::create_directory("empty");
 
-  const Run run = run_program("y1\\rassn1\\r", "PATH=" + fs::absolute("empty").string());
+  const RunResult run = run_program("y1\\rassn1\\r", "PATH=" + fs::absolute("empty").string());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("The downloader dravo1.exe was not found; the pages present are used."),
             std::string::npos)
@@ -130,7 +130,7 @@ TEST(Program, EndOfInputTakesTheDefaults) {
   ScratchDir dir;
   write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
   fs::create_directory("empty");
-  const Run run = run_program("", "PATH=" + fs::absolute("empty").string());
+  const RunResult run = run_program("", "PATH=" + fs::absolute("empty").string());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(to_hex(read_file("temp.mem")), to_hex(default_snapshot_with("Y")));
   EXPECT_TRUE(fs::exists("p1.htm"));
@@ -144,7 +144,7 @@ TEST(Program, SnapshotCreateErrorAnsweredWithDefault) {
   write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
   fs::create_directory("temp.mem");
   write_file("temp.mem/keep", "user file");
-  const Run run = run_program("n1\\rinvdn1\\r");
+  const RunResult run = run_program("n1\\rinvdn1\\r");
   EXPECT_NE(run.out.find("Error BASE/2006  Create error: temp.mem"), std::string::npos) << run.out;
   EXPECT_EQ(read_file("temp.mem/keep"), "user file");
   EXPECT_TRUE(fs::exists("p1.txt"));
@@ -156,7 +156,7 @@ TEST(Program, SnapshotCreateErrorQuitAtEndOfInput) {
   ScratchDir dir;
   fs::create_directory("temp.mem");
   write_file("temp.mem/keep", "user file");
-  const Run run = run_program("n1\\rinv");
+  const RunResult run = run_program("n1\\rinv");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Error BASE/2006  Create error: temp.mem (DOS Error 21)"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Called from MAIN("), std::string::npos) << run.err;

@@ -93,7 +93,8 @@ TEST(ProgramOnTerminal, StartupScreensAsAPersonSeesThem) {
   })) << "the first question never appeared";
   EXPECT_EQ(rows[15].substr(0, 52), "  Run downloading of patents by dravo1.exe first? " + std::string(" Y"));
   for (int r = 0; r < 25; ++r) {
-    if (r != 15) EXPECT_EQ(text::trim_right(rows[r]), "") << "row " << r;
+    if (r == 15) continue;
+    EXPECT_EQ(text::trim_right(rows[r]), "") << "row " << r;
   }
 
   // Esc keeps "Y"; with no downloader anywhere the pages stay.

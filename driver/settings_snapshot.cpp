@@ -133,8 +133,10 @@ std::string snapshot_bytes(const std::vector<Variable>& variables, std::string_v
     if (!is_saved_kind(v.value) || name_matches(v.name, pattern) != include) continue;
     saved.push_back(Saved{stored_name(v.name), &v.value});
   }
+  // below() puts a name before every longer name it begins with (V before
+  // V10), a strict order; above() would count the two as equal.
   std::stable_sort(saved.begin(), saved.end(),
-                   [](const Saved& a, const Saved& b) { return text::above(a.name, b.name); });
+                   [](const Saved& a, const Saved& b) { return text::below(b.name, a.name); });
   std::string out;
   for (const Saved& s : saved) append_record(out, s.name, *s.value);
   out.push_back(kEndByte);

@@ -33,7 +33,7 @@ std::string remove_each(std::string_view value, std::initializer_list<std::strin
   return out;
 }
 
-tables::Table& current_table(PageContext& page) { return page.engine.table("REPLACE"); }
+tables::Table& current_table(PageContext& page) { return page.engine.table("WRITE_FIELD"); }
 
 void store_text(PageContext& page, const char* field, std::string_view value) {
   tables::Table& table = current_table(page);
@@ -58,7 +58,7 @@ void append_page_record(PageContext& page) {
   page.lines.find(kTitleMarker);
   std::string title_line(text::trim_right(page.lines.raw()));
   select_patents(page);
-  current_table(page).append_record();
+  page.engine.table("APPEND_RECORD").append_record();
   store_text(page, "nr", page.page_key);
   store_text(page, "patnr", patent_number_text(title_line));
 }
@@ -100,7 +100,7 @@ void store_abstract(PageContext& page) {
 // Step 12.
 void build_page_index(PageContext& page) {
   select_patents(page);
-  current_table(page).build_index("nr", "nr");
+  page.engine.table("BUILD_INDEX").build_index("nr", "nr");
 }
 
 // Step 13: upper-casing first lets the tags go in either case.

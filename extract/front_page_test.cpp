@@ -247,7 +247,7 @@ TEST(FrontPageSlices, CutTheLaterFieldsOutOfTheirLines) {
        {{"attorn", "Smith Jones"}}},
       {"the first line holding Attorney is used",
        {"Attorney Docket 17", "<i>Attorney, Agent or Firm:</i> Late"},
-       {{"attorn", "rney Docket 17"}}},
+       {{"attorn", "orney Docket 17"}}},
       {"no markers: the later fields stay empty",
        {"<TITLE>P: 1<"},
        {{"applnr", ""}, {"filed", ""}, {"priority", ""}, {"fields", ""}, {"primex", ""}, {"attorn", ""}}},

@@ -164,7 +164,7 @@ TEST_F(PageLoopRun, ReadsBackWithDbfread) {
   EXPECT_EQ(out,
             "n1|6,543,210|September 12, 2000|2000|Method for cleaning widgets|A cleaning device works. </p>|"
             "09/072,274|Feb 27, 1997|JP|;707/201 ;707/203|Smith, Jones & Partners\n"
-            "n2|||0||||||||\n"
+            "n2|||0|||||||\n"
             "n3|5,000,003|June 1, 1991|1991|Third||||||\n");
 }
 

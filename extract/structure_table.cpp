@@ -19,12 +19,12 @@ void new_structure_table(tables::Engine& engine) {
 
 void reuse_structure_table(tables::Engine& engine) {
   engine.open_table(kStructureTable);
-  engine.table("ZAP").empty_table();
+  engine.table("EMPTY_TABLE").empty_table();
 }
 
 void add_field_row(tables::Engine& engine, const std::string& name, const std::string& type,
                    std::optional<int> length, std::optional<int> decimals) {
-  tables::Table& rows = engine.table("APPEND");
+  tables::Table& rows = engine.table("APPEND_RECORD");
   rows.append_record();
   rows.write_text(rows.field_index("FIELD_NAME"), name);
   rows.write_text(rows.field_index("FIELD_TYPE"), type);

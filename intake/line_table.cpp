@@ -59,7 +59,7 @@ void LineTable::load(const std::string& file_name) {
     error.can_retry = true;
     error.can_default = true;
     bytes_.clear();
-    tables::ProcedureFrame frame("APPEND", __LINE__);
+    tables::ProcedureFrame frame("APPEND_FROM_TEXT", __LINE__);
     if (tables::report_error(error) == tables::Choice::Default) return;
   }
 }

@@ -17,6 +17,7 @@
 
 #include "lists/location_statistics.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,11 +39,6 @@ constexpr const char* kPatentPlaceKey = "nr + city + state + country";
 constexpr const char* kForeignState = "XX";  // state of a non-U.S. row while the statistics run
 constexpr const char* kBlankState = "  ";    // state of a non-U.S. row afterwards
 
-// A field the table does not have reads as blank.
-std::string_view field_or_blank(const tables::Table& table, int field) {
-  return field < 0 ? std::string_view{} : table.read_raw(field);
-}
-
 // Field positions of a location copy (an inventor or assignee table).
 struct LocationFields {
   explicit LocationFields(const tables::Table& table)
@@ -52,17 +48,17 @@ struct LocationFields {
         country(table.field_index("country")) {}
 
   PlaceFields place(const tables::Table& table) const {
-    return {field_or_blank(table, city), field_or_blank(table, state), field_or_blank(table, country)};
+    return {table.read_raw(city), table.read_raw(state), table.read_raw(country)};
   }
-  std::string_view page_key(const tables::Table& table) const { return field_or_blank(table, nr); }
+  std::string_view page_key(const tables::Table& table) const { return table.read_raw(nr); }
   // The place as the indexes compare it: the full-width fields, blanks included.
   std::string place_key(const tables::Table& table) const {
-    std::string key(field_or_blank(table, city));
-    key += field_or_blank(table, state);
-    key += field_or_blank(table, country);
+    std::string key(table.read_raw(city));
+    key += table.read_raw(state);
+    key += table.read_raw(country);
     return key;
   }
-  bool is_us(const tables::Table& table) const { return text::equals(field_or_blank(table, country), "US"); }
+  bool is_us(const tables::Table& table) const { return text::equals(table.read_raw(country), "US"); }
 
   int nr;       // page key
   int city;     // C 60
@@ -73,24 +69,17 @@ struct LocationFields {
 // Field positions of the words table.
 struct WordsFields {
   explicit WordsFields(const tables::Table& table)
-      : word(table.field_index("word")),
-        patcount(table.field_index("patcount")),
+      : patcount(table.field_index("patcount")),
         wordcount(table.field_index("wordcount")),
         fwordcount(table.field_index("fwordcount")) {}
 
-  int word;
   int patcount;
   int wordcount;
   int fwordcount;
 };
 
-void write_text(tables::Table& table, int field, std::string_view value) {
-  if (field >= 0) table.write_text(field, value);
-}
-
 // The sum is read back from the field, so it carries the field's rounding.
 void add_to(tables::Table& table, int field, double amount) {
-  if (field < 0) return;
   table.write_number(field, table.read_number(field) + amount);
 }
 
@@ -114,20 +103,20 @@ void make_words_table(tables::Engine& engine) {
   engine.open_table("words");
 }
 
-// Pass 2, steps 1 and 2: temp2.dbf in slot 2, non-U.S. states "XX".
+// Pass 2, the location copy: temp2.dbf in slot 2, its non-U.S. rows with state "XX".
 tables::Table& make_location_copy(tables::Engine& engine, const std::string& map_choice) {
-  tables::Table& source = open_in_slot(engine, 2, map_choice == "inv" ? "inv" : "ass", "COPY TABLE");
+  tables::Table& source = open_in_slot(engine, 2, map_choice == "inv" ? "inv" : "ass", "COPY_TABLE");
   tables::delete_file("temp2.dbf");
   source.copy_to("temp2");
-  tables::Table& copy = open_in_slot(engine, 2, "temp2", "APPLY");
+  tables::Table& copy = open_in_slot(engine, 2, "temp2", "APPLY_WHERE");
   const LocationFields fields(copy);
-  copy.apply_where([&](tables::Table& row) { write_text(row, fields.state, kForeignState); },
+  copy.apply_where([&](tables::Table& row) { row.write_text(fields.state, kForeignState); },
                    [&](const tables::Table& row) { return !fields.is_us(row); });
   return copy;
 }
 
-// Pass 2, steps 3 to 6: one place list line and one words row per distinct
-// place, in the order of city2.ntx.
+// Pass 2, the place list: one line and one words row per distinct place, in
+// the order of city2.ntx.
 void write_place_list(tables::Engine& engine, console::Console& console, tables::Table& copy,
                       const std::string& map_choice) {
   const LocationFields fields(copy);
@@ -140,9 +129,9 @@ void write_place_list(tables::Engine& engine, console::Console& console, tables:
     if (!line) continue;
     console.print_line(*line);
     engine.select(1);
-    tables::Table& words = engine.table("APPEND");
+    tables::Table& words = engine.table("APPEND_RECORD");
     words.append_record();
-    write_text(words, WordsFields(words).word, place_label(place));
+    words.write_text(words.field_index("word"), place_label(place));
     engine.select(2);
   }
   console.print_line("");
@@ -155,11 +144,11 @@ void write_place_list(tables::Engine& engine, console::Console& console, tables:
 
 // Pass 3: wordcount and fwordcount, row by row of the location copy.
 void count_rows(tables::Engine& engine, const std::string& map_choice) {
-  tables::Table& patents = open_in_slot(engine, 3, "ti", "OPEN INDEX");
+  tables::Table& patents = open_in_slot(engine, 3, "ti", "OPEN_INDEX");
   patents.open_index("nr");
-  tables::Table& words = open_in_slot(engine, 1, "words", "BUILD INDEX");
+  tables::Table& words = open_in_slot(engine, 1, "words", "BUILD_INDEX");
   words.build_index("word", "word");
-  tables::Table& copy = open_in_slot(engine, 2, "temp2", "GO TO FIRST");
+  tables::Table& copy = open_in_slot(engine, 2, "temp2", "GO_FIRST");
 
   const int row_count_field = patents.field_index("nr" + map_choice);
   const LocationFields fields(copy);
@@ -167,7 +156,7 @@ void count_rows(tables::Engine& engine, const std::string& map_choice) {
   for (copy.go_first(); !copy.at_end(); copy.skip()) {
     const std::string label = place_label(fields.place(copy));
     patents.seek(fields.page_key(copy));
-    const double rows_of_patent = row_count_field < 0 ? 0 : patents.read_number(row_count_field);
+    const double rows_of_patent = patents.read_number(row_count_field);
     words.seek(label);
     if (!words.found()) continue;
     add_to(words, words_fields.wordcount, 1);
@@ -176,8 +165,8 @@ void count_rows(tables::Engine& engine, const std::string& map_choice) {
   engine.close_all();
 }
 
-// Pass 4, step 2: one patcount for each distinct place among the rows of one
-// patent; the rows come grouped by place in the order of nr.ntx.
+// One patcount for each distinct place among the rows of one patent; the rows
+// come grouped by place in the order of nr.ntx.
 void count_places_of_patent(tables::Table& copy, const LocationFields& fields, tables::Table& words,
                             const WordsFields& words_fields, const std::string& page_key) {
   copy.seek(page_key);
@@ -194,21 +183,21 @@ void count_places_of_patent(tables::Table& copy, const LocationFields& fields, t
 
 // Pass 4: patcount, patent by patent, then the blank states written back.
 void count_patents(tables::Engine& engine) {
-  tables::Table& patents = open_in_slot(engine, 1, "ti", "GO TO FIRST");
-  tables::Table& copy = open_in_slot(engine, 2, "temp2", "BUILD INDEX");
+  tables::Table& patents = open_in_slot(engine, 1, "ti", "GO_FIRST");
+  tables::Table& copy = open_in_slot(engine, 2, "temp2", "BUILD_INDEX");
   copy.build_index("nr", kPatentPlaceKey);
-  tables::Table& words = open_in_slot(engine, 3, "words", "BUILD INDEX");
+  tables::Table& words = open_in_slot(engine, 3, "words", "BUILD_INDEX");
   words.build_index("word", "word");
 
   const int patent_key = patents.field_index("nr");
   const LocationFields fields(copy);
   const WordsFields words_fields(words);
   for (patents.go_first(); !patents.at_end(); patents.skip()) {
-    count_places_of_patent(copy, fields, words, words_fields, std::string(field_or_blank(patents, patent_key)));
+    count_places_of_patent(copy, fields, words, words_fields, std::string(patents.read_raw(patent_key)));
   }
 
   engine.select(2);
-  copy.apply_where([&](tables::Table& row) { write_text(row, fields.state, kBlankState); },
+  copy.apply_where([&](tables::Table& row) { row.write_text(fields.state, kBlankState); },
                    [&](const tables::Table& row) { return !fields.is_us(row); });
 }
 

@@ -261,6 +261,17 @@ TEST_F(LocationStatisticsTest, RunWithoutPagesReportsTheMissingPageIndex) {
   EXPECT_EQ(key_expression("nr.ntx"), "nr + city + state + country");
 }
 
+// Without the page index no patent is found: the rows count, the fractions do not.
+TEST_F(LocationStatisticsTest, AfterDefaultRowCountsRunWithoutThePageIndex) {
+  screen_.choose(2);  // Default
+  run_lists({.patents = {{"n1", "P1", 2}},
+             .inventors = same_place("n1", 2, {"", "Paris", "", "FR"}),
+             .page_index = false},
+            "inv");
+  ASSERT_EQ(screen_.alerts().size(), 1u);
+  EXPECT_EQ(words(), (std::vector<WordRow>{{"Paris, FR", "     1", "     2", "          "}}));
+}
+
 TEST_F(LocationStatisticsTest, QuitOnTheMissingPageIndexEndsTheRun) {
   test_tables::make_run_tables(engine_, {.page_index = false});
   write_patent_number_list(engine_, screen_);

@@ -18,11 +18,6 @@ constexpr std::size_t kPatentListFirstPiece = 4;
 constexpr std::size_t kCitedListFirstPiece = 5;
 constexpr double kLastYearNotListed = 1975;  // the full-text service begins with 1976
 
-// A field the table does not have reads as blank.
-std::string_view field_or_blank(const tables::Table& table, int field) {
-  return field < 0 ? std::string_view{} : table.read_raw(field);
-}
-
 double year_of(std::string_view date) { return text::read_number(text::after_last(text::trim_right(date), " ")); }
 
 void finish_list(console::Console& console, const char* final_file, std::size_t first_piece) {
@@ -37,10 +32,10 @@ void write_patent_number_list(tables::Engine& engine, console::Console& console)
   engine.select(kPatentListSlot);
   engine.open_table("ti");
   open_echo_file(console, kListFile);
-  tables::Table& patents = engine.table("AT END");
+  tables::Table& patents = engine.table("GO_FIRST");
   const int patnr = patents.field_index("patnr");
   for (patents.go_first(); !patents.at_end(); patents.skip()) {
-    console.print_line(text::trim_right(field_or_blank(patents, patnr)));
+    console.print_line(text::trim_right(patents.read_raw(patnr)));
   }
   finish_list(console, "list.txt", kPatentListFirstPiece);
 }
@@ -48,14 +43,14 @@ void write_patent_number_list(tables::Engine& engine, console::Console& console)
 void write_cited_patent_list(tables::Engine& engine, console::Console& console) {
   engine.open_table("kordel");
   open_echo_file(console, kListFile);
-  tables::Table& cited = engine.table("AT END");
+  tables::Table& cited = engine.table("GO_FIRST");
   const int patnr = cited.field_index("patnr");
   const int date = cited.field_index("date");
   const int us = cited.field_index("us");
   for (cited.go_first(); !cited.at_end(); cited.skip()) {
-    if (!text::equals(field_or_blank(cited, us), "Y")) continue;
-    if (!(year_of(field_or_blank(cited, date)) > kLastYearNotListed)) continue;
-    console.print_line(text::remove_all(text::trim_right(field_or_blank(cited, patnr)), "/"));
+    if (!text::equals(cited.read_raw(us), "Y")) continue;
+    if (!(year_of(cited.read_raw(date)) > kLastYearNotListed)) continue;
+    console.print_line(text::remove_all(text::trim_right(cited.read_raw(patnr)), "/"));
   }
   finish_list(console, "cited.txt", kCitedListFirstPiece);
 }

@@ -8,6 +8,7 @@
 
 #include "console/platform.h"
 #include "tables/error_report.h"
+#include "tables/error_table.h"
 
 namespace tables {
 
@@ -59,17 +60,6 @@ bool with_retry(Attempt attempt, RunError failure) {
     failure.os_code = errno;
     if (report_error(failure) == Choice::Default) return false;
   }
-}
-
-RunError copy_error(const char* description, const std::string& name, int subcode) {
-  RunError error;
-  error.subsystem = "BASE";
-  error.subcode = subcode;
-  error.description = description;
-  error.file_name = name;
-  error.can_retry = true;
-  error.can_default = true;
-  return error;
 }
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -142,12 +132,12 @@ void copy_file(const std::string& from, const std::string& to) {
   using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
   File source(nullptr, &std::fclose);
   if (!with_retry([&] { source.reset(std::fopen(from.c_str(), "rb")); return source != nullptr; },
-                  copy_error("Open error", from, 2012))) {
+                  situation_error(ErrorSituation::CopyOpenSource, from))) {
     return;
   }
   File target(nullptr, &std::fclose);
   if (!with_retry([&] { target.reset(std::fopen(to.c_str(), "wb")); return target != nullptr; },
-                  copy_error("Create error", to, 2012))) {
+                  situation_error(ErrorSituation::CopyCreateTarget, to))) {
     return;
   }
   // Unbuffered, so that a short write shows at the piece that failed.
@@ -163,7 +153,7 @@ void copy_file(const std::string& from, const std::string& to) {
           written += std::fwrite(piece.data() + written, 1, got - written, target.get());
           return written == got;
         },
-        copy_error("Write error", to, 2016));
+        situation_error(ErrorSituation::CopyWrite, to));
     if (!whole) break;
   }
 }
