@@ -32,7 +32,7 @@ struct GeneratedPage {
   PatentFacts facts;               // what the lines say
 };
 
-// The page of `page_number` under `seed`; about 500 to 900 lines, 50 to 100 KB.
+// The page of `page_number` under `seed`; about 300 to 600 lines, 50 to 130 KB.
 GeneratedPage generate_patent_page(std::uint64_t seed, long long page_number);
 
 // The lines joined with LF after each (a downloaded .htm page).

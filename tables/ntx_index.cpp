@@ -78,6 +78,25 @@ std::uint64_t tree_capacity(int max_keys, int height) {
 
 }  // namespace
 
+// Marks a page as being on the way down from the root while a change or walk
+// is below it; meeting it again below itself means the pages form a loop.
+class NtxIndex::PathStep {
+ public:
+  PathStep(NtxIndex& index, std::uint32_t offset) : index_(index) {
+    if (index.path_.size() > kMaxDepth ||
+        std::find(index.path_.begin(), index.path_.end(), offset) != index.path_.end()) {
+      throw IndexFault{IoStatus::garbled()};
+    }
+    index.path_.push_back(offset);
+  }
+  ~PathStep() { index_.path_.pop_back(); }
+  PathStep(const PathStep&) = delete;
+  PathStep& operator=(const PathStep&) = delete;
+
+ private:
+  NtxIndex& index_;
+};
+
 int ntx_max_keys(int key_length) {
   int m = 1022 / (key_length + 10) - 1;
   if (m % 2 == 1 && m > 2) --m;
@@ -211,6 +230,7 @@ IoStatus NtxIndex::close() {
 void NtxIndex::drop() {
   file_.close();
   pages_.clear();
+  path_.clear();
   header_dirty_ = false;
 }
 
@@ -265,6 +285,11 @@ NtxIndex::Page NtxIndex::decode_page(std::uint32_t offset, const char* b) const 
   for (std::uint32_t c : p.child) {
     if ((c == 0) != leaf) throw IndexFault{IoStatus::garbled()};
   }
+  for (std::size_t i = 1; i < k; ++i) {
+    if (compare(p, i - 1, std::string_view(p.keys).substr(i * klen, klen), p.record[i]) >= 0) {
+      throw IndexFault{IoStatus::garbled()};
+    }
+  }
   return p;
 }
 
@@ -299,21 +324,28 @@ NtxIndex::Page& NtxIndex::page(std::uint32_t offset) {
   return ref;
 }
 
+// A page object, once made, lives as long as the index is open, so that
+// references held further up a change stay valid even in a garbled file.
 NtxIndex::Page& NtxIndex::new_page(std::uint32_t offset) {
-  auto p = std::make_unique<Page>();
-  p->offset = offset;
-  p->child.assign(1, 0);
-  p->dirty = true;
-  Page& ref = *p;
-  pages_[offset] = std::move(p);
-  return ref;
+  std::unique_ptr<Page>& slot = pages_[offset];
+  if (!slot) slot = std::make_unique<Page>();
+  slot->offset = offset;
+  slot->child.assign(1, 0);
+  slot->record.clear();
+  slot->keys.clear();
+  slot->dirty = true;
+  return *slot;
 }
 
 std::uint32_t NtxIndex::allocate_page() {
   if (free_head_ != 0) {
     std::uint32_t offset = free_head_;
     Page& p = page(offset);
-    free_head_ = p.child.empty() ? 0 : p.child[0];
+    // A page of the tree on the free chain, or one in use right now.
+    if (p.count() != 0 || std::find(path_.begin(), path_.end(), offset) != path_.end()) {
+      throw IndexFault{IoStatus::garbled()};
+    }
+    free_head_ = p.child[0];
     header_dirty_ = true;
     new_page(offset);
     return offset;
@@ -416,6 +448,7 @@ bool NtxIndex::insert(std::string_view key, std::uint32_t record) {
 std::optional<NtxIndex::Split> NtxIndex::insert_below(std::uint32_t offset, std::string_view key,
                                                        std::uint32_t record, int depth, bool* duplicate) {
   check_depth(depth);
+  PathStep step(*this, offset);
   Page* p = &page(offset);
   std::size_t i = lower_bound(*p, key, record);
   if (i < p->count() && compare(*p, i, key, record) == 0) {
@@ -440,6 +473,7 @@ NtxIndex::Split NtxIndex::split_page(Page& p) {
   Split split;
   split.middle = entry(p, mid);
   split.right = allocate_page();
+  if (split.right == p.offset) throw IndexFault{IoStatus::garbled()};
   Page& right = page(split.right);
   right.record.assign(p.record.begin() + static_cast<std::ptrdiff_t>(mid + 1), p.record.end());
   right.keys = p.keys.substr((mid + 1) * klen);
@@ -469,6 +503,7 @@ bool NtxIndex::remove(std::string_view key, std::uint32_t record) {
 
 bool NtxIndex::remove_below(std::uint32_t offset, std::string_view key, std::uint32_t record, int depth) {
   check_depth(depth);
+  PathStep step(*this, offset);
   Page& p = page(offset);
   std::size_t i = lower_bound(p, key, record);
   bool here = i < p.count() && compare(p, i, key, record) == 0;
@@ -490,6 +525,7 @@ bool NtxIndex::remove_below(std::uint32_t offset, std::string_view key, std::uin
 
 IndexEntry NtxIndex::remove_last(std::uint32_t offset, int depth) {
   check_depth(depth);
+  PathStep step(*this, offset);
   Page& p = page(offset);
   if (p.leaf()) {
     if (p.count() == 0) throw IndexFault{IoStatus::garbled()};
@@ -509,6 +545,7 @@ void NtxIndex::fix_child(Page& parent, std::size_t i) {
   Page& c = page(parent.child[i]);
   auto min = static_cast<std::size_t>(min_keys_);
   if (c.count() >= min) return;
+  distinct_pages(parent, i);
   if (i > 0) {
     Page& left = page(parent.child[i - 1]);
     if (left.count() > min) {
@@ -536,6 +573,18 @@ void NtxIndex::fix_child(Page& parent, std::size_t i) {
   }
   if (i > 0) merge_children(parent, i - 1);
   else if (i < parent.count()) merge_children(parent, i);
+}
+
+// The parent and the children around child i are different pages (a garbled
+// file may say otherwise, and pages must not be joined with themselves).
+void NtxIndex::distinct_pages(const Page& parent, std::size_t i) {
+  std::uint32_t here = parent.child[i];
+  std::uint32_t before = i > 0 ? parent.child[i - 1] : 0;
+  std::uint32_t after = i < parent.count() ? parent.child[i + 1] : 0;
+  if (here == parent.offset || before == parent.offset || after == parent.offset || here == before ||
+      here == after) {
+    throw IndexFault{IoStatus::garbled()};
+  }
 }
 
 // Joins child i, pair i of the parent and child i + 1 into child i.
@@ -611,6 +660,8 @@ std::optional<IndexEntry> NtxIndex::next_after(std::string_view key, std::uint32
     if (i < p.count()) best = entry(p, i);
     offset = p.child[i];
   }
+  // Pages out of order could lead a walk round in circles.
+  if (best && (best->key < k || (best->key == k && best->record <= record))) throw IndexFault{IoStatus::garbled()};
   return best;
 }
 
@@ -625,6 +676,7 @@ std::optional<IndexEntry> NtxIndex::prev_before(std::string_view key, std::uint3
     if (i > 0) best = entry(p, i - 1);
     offset = p.child[i];
   }
+  if (best && (best->key > k || (best->key == k && best->record >= record))) throw IndexFault{IoStatus::garbled()};
   return best;
 }
 
@@ -636,6 +688,7 @@ std::vector<IndexEntry> NtxIndex::all_entries() {
 
 void NtxIndex::walk(std::uint32_t offset, int depth, std::vector<IndexEntry>* out) {
   check_depth(depth);
+  PathStep step(*this, offset);
   Page& p = page(offset);
   for (std::size_t i = 0; i <= p.count(); ++i) {
     if (!p.leaf()) walk(page(offset).child[i], depth + 1, out);

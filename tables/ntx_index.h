@@ -92,6 +92,7 @@ class NtxIndex {
  private:
   struct Page;
   struct Split;
+  class PathStep;
 
   Page& page(std::uint32_t offset);
   Page& new_page(std::uint32_t offset);
@@ -116,6 +117,7 @@ class NtxIndex {
   bool remove_below(std::uint32_t offset, std::string_view key, std::uint32_t record, int depth);
   IndexEntry remove_last(std::uint32_t offset, int depth);
   void fix_child(Page& parent, std::size_t i);
+  void distinct_pages(const Page& parent, std::size_t i);
   void merge_children(Page& parent, std::size_t i);
 
   std::uint32_t build_subtree(const std::vector<IndexEntry>& sorted, std::size_t lo, std::size_t hi, int height,
@@ -135,6 +137,7 @@ class NtxIndex {
   std::uint16_t counter_ = 0;     // header update counter
   bool header_dirty_ = false;     // root or free chain changed since the last header write
   std::unordered_map<std::uint32_t, std::unique_ptr<Page>> pages_;  // pages read or made so far
+  std::vector<std::uint32_t> path_;  // pages from the root down to the one being changed
 };
 
 }  // namespace tables

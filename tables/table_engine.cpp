@@ -396,7 +396,7 @@ void TableImpl::set_field(int i, std::string_view value) {
   auto width = static_cast<std::size_t>(f.width);
   std::size_t n = std::min(value.size(), width);
   char* at = field_bytes(i);
-  std::memcpy(at, value.data(), n);
+  if (n > 0) std::memcpy(at, value.data(), n);  // an empty view may have no data
   std::memset(at + n, ' ', width - n);
   changed_ = true;
 }

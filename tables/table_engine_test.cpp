@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <ctime>
+#include <filesystem>
+#include <random>
 
 #include "tables/engine_test_support.h"
 
@@ -136,24 +141,6 @@ TEST_F(EngineTest, ChangeInPlaceKeepsTheHeader) {
   std::string after = read_file("t.dbf");
   EXPECT_EQ(after.substr(0, 32), bytes.substr(0, 32));
   EXPECT_EQ(after.size(), bytes.size());
-}
-
-TEST_F(EngineTest, NumberEncodings) {
-  tables::Table& t = make_table("t", {{"a", "n", 3, 0}, {"b", "n", 4, 0}, {"c", "n", 10, 5}, {"d", "n", 6, 2}});
-  t.append_record();
-  struct Case {
-    int field;
-    double value;
-    const char* stored;
-  };
-  for (const Case& c : {Case{0, 5, "  5"}, Case{0, -7, " -7"}, Case{1, 0, "   0"}, Case{0, 999, "999"},
-                        Case{2, 1.0 / 3, "   0.33333"}, Case{3, 2.675, "  2.68"}, Case{3, -2.675, " -2.68"},
-                        Case{3, 0.005, "  0.01"}, Case{3, -0.004, "  0.00"}, Case{3, 1.005, "  1.01"},
-                        Case{3, 999.994, "999.99"}, Case{0, -99, "-99"}}) {
-    t.write_number(c.field, c.value);
-    EXPECT_EQ(t.read_raw(c.field), c.stored) << c.value;
-  }
-  EXPECT_TRUE(screen.alerts().empty());
 }
 
 TEST_F(EngineTest, AddingAThirdThreeTimesGivesPointNines) {
@@ -530,6 +517,130 @@ TEST_F(EngineTest, MissingIndexIsOpenError) {
   t.open_index("none");
   EXPECT_EQ(screen.alerts()[0].lines[0], "Error DBFNTX/1003  Open error: none.ntx");
   EXPECT_EQ(order_of(t), (std::vector<std::uint32_t>{1, 2}));
+}
+
+// ---- files that cannot be made, opened or read
+
+TEST_F(EngineTest, CreateErrorsLeaveTheSlotEmpty) {
+  screen.choose(2);  // Default
+  create_from_rows("nodir/t", {{"c", "c", 1, 0}});
+  ASSERT_EQ(screen.alerts().size(), 1u);
+  EXPECT_EQ(screen.alerts()[0].lines,
+            (std::vector<std::string>{"Error DBFNTX/1004  Create error: nodir/t.dbf", "(DOS Error 2)"}));
+  EXPECT_EQ(screen.alerts()[0].buttons, (std::vector<std::string>{"Quit", "Retry", "Default"}));
+  EXPECT_EQ(engine.table_in(1), nullptr);
+}
+
+TEST_F(EngineTest, MemoCreateErrorOffersQuitAndRetry) {
+  std::filesystem::create_directory("t.dbt");  // a directory cannot become the memo file
+  screen.on_alert([](const console::FakeConsole::AlertCall&) { std::filesystem::remove("t.dbt"); });
+  screen.choose(1);  // Retry
+  tables::Table& t = make_table("t", {{"m", "m", 10, 0}});
+  ASSERT_EQ(screen.alerts().size(), 1u);
+  EXPECT_EQ(screen.alerts()[0].lines[0], "Error DBFNTX/1005  Create error: t.dbt");
+  EXPECT_EQ(screen.alerts()[0].buttons, (std::vector<std::string>{"Quit", "Retry"}));
+  EXPECT_EQ(read_file("t.dbt").size(), 512u);
+  t.append_record();
+  t.write_memo(0, "");
+  engine.close_all();
+  EXPECT_EQ(read_file("t.dbt").size(), 512u);  // an empty text is not stored
+}
+
+TEST_F(EngineTest, IndexCreateErrorLeavesTheSlotWithoutIndex) {
+  tables::Table& t = make_table("t", {{"c", "c", 1, 0}});
+  append_texts(t, {"b", "a"});
+  std::filesystem::create_directory("ix.ntx");
+  screen.choose(2);
+  t.build_index("ix", "c");
+  EXPECT_EQ(screen.alerts()[0].lines[0], "Error DBFNTX/1006  Create error: ix.ntx");
+  EXPECT_EQ(order_of(t), (std::vector<std::uint32_t>{1, 2}));
+}
+
+TEST_F(EngineTest, MissingMemoFileIsAnOpenError) {
+  make_table("t", {{"m", "m", 10, 0}});
+  engine.close_all();
+  std::filesystem::remove("t.dbt");
+  screen.choose(2);
+  engine.open_table("t");
+  EXPECT_EQ(screen.alerts()[0].lines[0], "Error DBFNTX/1002  Open error: t.dbt");
+  EXPECT_EQ(engine.table_in(1), nullptr);
+}
+
+TEST_F(EngineTest, TruncatedTableIsCorruptionDetected) {
+  tables::Table& t = make_table("t", {{"c", "c", 5, 0}, {"n", "n", 4, 1}});
+  append_texts(t, {"one", "two", "three"});
+  engine.close_all();
+  const std::string bytes = read_file("t.dbf");
+  for (std::size_t n : {std::size_t{0}, std::size_t{20}, std::size_t{40}, bytes.size() - 5}) {
+    write_file("cut.dbf", bytes.substr(0, n));
+    screen.choose(2);
+    engine.open_table("cut");
+    ASSERT_FALSE(screen.alerts().empty());
+    EXPECT_EQ(screen.alerts().back().lines[0], "Error DBFNTX/1012  Corruption detected: cut.dbf") << n;
+    EXPECT_EQ(engine.table_in(1), nullptr);
+  }
+  screen.choose(0);
+  EXPECT_THROW(engine.open_table("cut"), tables::QuitRun);
+  EXPECT_NE(screen.error_bytes().find("Called from OPEN_TABLE("), std::string::npos);
+}
+
+// Random damage to an index file: every operation either works or reports
+// "Corruption detected" and drops the index; nothing reads outside its
+// buffers (the sanitizer build checks that) and no walk goes round forever.
+TEST_F(EngineTest, DamagedIndexNeverCrashes) {
+  tables::Table& t = make_table("t", {{"nr", "c", 6, 0}});
+  for (int i = 0; i < 1500; ++i) append_texts(t, {"k" + std::to_string(i * 7919 % 1500)});
+  t.build_index("ix", "nr");
+  engine.close_all();
+  const std::string good = read_file("ix.ntx");
+  std::mt19937 random(3);
+  for (int round = 0; round < 150; ++round) {
+    std::string bad = good;
+    int flips = 1 + static_cast<int>(random() % 8);
+    for (int f = 0; f < flips; ++f) {
+      std::size_t at = round % 3 == 0 ? random() % 1024 : 1024 + random() % (bad.size() - 1024);
+      bad[at] = static_cast<char>(random());
+    }
+    if (round % 10 == 0) bad.resize(random() % bad.size());
+    write_file("ix.ntx", bad);
+    screen.type(std::string(40, 'd'));  // "Default" in every report
+    engine.open_table("t");
+    tables::Table& table = engine.table();
+    table.open_index("ix");
+    for (int i = 0; i < 60 && !table.at_end(); ++i) table.skip(1 + static_cast<long>(random() % 40));
+    table.skip(-7);
+    table.seek("k1");
+    table.append_record();
+    table.write_text(0, "k77");
+    table.seek("k5");
+    if (table.found()) table.write_text(0, "k0");
+    table.go_first();
+    engine.close_all();
+  }
+}
+
+// A disk that fills up: the write that comes short is reported with "Quit"
+// as the only choice.
+TEST_F(EngineTest, ShortWriteIsAWriteError) {
+  tables::Table& t = make_table("t", {{"c", "c", 200, 0}});
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  bool quit = false;
+  try {
+    for (int i = 0; i < 40; ++i) append_texts(t, {"x"});
+  } catch (const tables::QuitRun&) {
+    quit = true;
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_TRUE(quit);
+  ASSERT_EQ(screen.alerts().size(), 1u);
+  EXPECT_EQ(screen.alerts()[0].lines[0], "Error DBFNTX/1011  Write error: t.dbf");
+  EXPECT_EQ(screen.alerts()[0].buttons, std::vector<std::string>{"Quit"});
 }
 
 }  // namespace

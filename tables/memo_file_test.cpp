@@ -1,0 +1,67 @@
+#include "tables/memo_file.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/scratch_dir.h"
+
+namespace tables {
+namespace {
+
+using testing_support::from_hex;
+using testing_support::read_file;
+using testing_support::to_hex;
+using testing_support::write_file;
+
+TEST(MemoFile, NewFileIsOneHeaderBlock) {
+  testing_support::ScratchDir dir;
+  MemoFile memo;
+  ASSERT_TRUE(memo.create("t.dbt").ok());
+  std::string b = read_file("t.dbt");
+  ASSERT_EQ(b.size(), 512u);
+  EXPECT_EQ(to_hex(b.substr(0, 16)), "01 00 00 00 00 02 00 00 56 6f 73 74 72 65 6c 00");
+  EXPECT_EQ(b.substr(16), std::string(496, '\0'));
+}
+
+TEST(MemoFile, TextsTakeLengthPlus512Over512Blocks) {
+  testing_support::ScratchDir dir;
+  MemoFile memo;
+  ASSERT_TRUE(memo.create("t.dbt").ok());
+  std::uint32_t block = 0;
+  ASSERT_TRUE(memo.write_text(std::string(511, 'a'), &block).ok());
+  EXPECT_EQ(block, 1u);
+  // 511 bytes and the first 0x1A fill block 1; the second 0x1A lies in block
+  // 2, which the next text overwrites.
+  EXPECT_EQ(read_file("t.dbt").size(), 512u + 513);
+  ASSERT_TRUE(memo.write_text(std::string(512, 'b'), &block).ok());
+  EXPECT_EQ(block, 2u);
+  ASSERT_TRUE(memo.write_text("c", &block).ok());
+  EXPECT_EQ(block, 4u);
+  std::string b = read_file("t.dbt");
+  EXPECT_EQ(b.size(), 4 * 512u + 3);
+  EXPECT_EQ(to_hex(b.substr(0, 4)), "05 00 00 00");
+  EXPECT_EQ(b.substr(4 * 512), "c\x1a\x1a");
+  EXPECT_EQ(b.substr(512 + 511, 1), "\x1a");
+  EXPECT_EQ(b.substr(1024, 514), std::string(512, 'b') + "\x1a\x1a");
+
+  MemoFile again;
+  ASSERT_TRUE(again.open("t.dbt").ok());
+  EXPECT_EQ(again.next_free_block(), 5u);
+  std::string text;
+  ASSERT_TRUE(again.read_text(1, &text).ok());
+  EXPECT_EQ(text, std::string(511, 'a'));
+  ASSERT_TRUE(again.read_text(2, &text).ok());
+  EXPECT_EQ(text, std::string(512, 'b'));
+  ASSERT_TRUE(again.read_text(40, &text).ok());
+  EXPECT_EQ(text, "");
+}
+
+TEST(MemoFile, ShortHeaderIsRefused) {
+  testing_support::ScratchDir dir;
+  write_file("s.dbt", from_hex("01 00"));
+  MemoFile memo;
+  EXPECT_EQ(memo.open("s.dbt").kind, IoStatus::Kind::Short);
+  EXPECT_EQ(memo.open("absent.dbt").kind, IoStatus::Kind::Unopened);
+}
+
+}  // namespace
+}  // namespace tables
