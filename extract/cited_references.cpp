@@ -91,8 +91,8 @@ bool read_reference(intake::LineTable& lines, std::string& reference) {
 
 }  // namespace
 
-const DocumentSection kUsDocuments = {"U.S. Patent Documents", "<a href=", us_number, "Y", 1};
-const DocumentSection kForeignDocuments = {"Foreign Patent Documents", "=left", foreign_number, "N", 1001};
+constexpr DocumentSection kUsDocuments = {"U.S. Patent Documents", "<a href=", us_number, "Y", 1};
+constexpr DocumentSection kForeignDocuments = {"Foreign Patent Documents", "=left", foreign_number, "N", 1001};
 
 std::vector<CitedDocument> read_documents(intake::LineTable& lines, const DocumentSection& section) {
   std::vector<CitedDocument> docs;

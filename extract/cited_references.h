@@ -4,6 +4,7 @@
 // next line continues it). The page entry point, cited_references(), is
 // declared in page_context.h and appends them to kordel.dbf and litref.dbf.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>

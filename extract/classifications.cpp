@@ -6,11 +6,18 @@
 
 namespace extract {
 
-const std::array<ClassList, 3> kClassLists = {{
-    {"Current U.S. Class:", {"<B>", "</B>", "<I>", "</I>", "</TD>", "</TR>"}, false, false, kUsClassSlot,
-     "usclass"},
-    {"International Class:", {"<B>", "</B>", "</TD>", "</TR>"}, true, false, kIntClassSlot, "intclass"},
-    {"CPC Class:", {"<B>", "</B>", "</TD>", "</TR>"}, true, true, kCpcClassSlot, "cpcclass"},
+namespace {
+
+constexpr std::string_view kUsTags[] = {"<B>", "</B>", "<I>", "</I>", "</TD>", "</TR>"};
+// Italics stay: an entry wrapped in them ends up empty.
+constexpr std::string_view kOtherTags[] = {"<B>", "</B>", "</TD>", "</TR>"};
+
+}  // namespace
+
+constexpr std::array<ClassList, 3> kClassLists = {{
+    {"Current U.S. Class:", kUsTags, false, false, kUsClassSlot, "usclass"},
+    {"International Class:", kOtherTags, true, false, kIntClassSlot, "intclass"},
+    {"CPC Class:", kOtherTags, true, true, kCpcClassSlot, "cpcclass"},
 }};
 
 namespace {

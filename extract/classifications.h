@@ -6,6 +6,7 @@
 // entry to usclass.dbf, intclass.dbf and cpcclass.dbf.
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ namespace extract {
 // How one list is found, cleaned, cut and stored.
 struct ClassList {
   std::string_view label;                  // the line before the list holds it
-  std::vector<std::string_view> tags;      // removed from the list, in this order
+  std::span<const std::string_view> tags;  // removed from the list, in this order
   bool blank_for_nbsp;                     // every "&nbsp" becomes one blank, after the tags
   bool cut_entry_at_tag;                   // entries but the last end before their first "<"
   Slot slot;                               // table the entries go to

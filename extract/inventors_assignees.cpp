@@ -55,7 +55,9 @@ PersonEntry read_inventor_entry(std::string_view entry) {
   return person;
 }
 
-// The working values of one assignee group; each group starts empty.
+// The working values of one assignee group. Each group starts empty, so a
+// group that ends at its place or country line stores empty values for what
+// it did not read, never those of an earlier group, inventor or page.
 struct AssigneePlace {
   std::string city;     // as read, leading blanks included
   std::string state;    // two characters

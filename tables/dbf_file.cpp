@@ -174,6 +174,7 @@ bool DbfFile::has_memo() const {
 
 IoStatus DbfFile::create(const std::string& name, const std::vector<FieldInfo>& fields) {
   fields_ = fields;
+  for (FieldInfo& field : fields_) field.name = field.name.substr(0, 10);
   record_length_ = lay_out_fields(fields_);
   header_length_ = kHeaderSize + kDescriptorSize * static_cast<std::uint32_t>(fields_.size()) + 2;
   header_count_ = 0;

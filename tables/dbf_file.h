@@ -48,12 +48,14 @@ class DbfFile {
   DbfFile(const DbfFile&) = delete;
   DbfFile& operator=(const DbfFile&) = delete;
 
-  // Writes a table of `fields` (offsets laid out) with no records, replacing
-  // any file of that name, and leaves it open. Failed carries the errno.
+  // Writes a table of `fields` (names cut to 10, offsets laid out) with no
+  // records, replacing any file of that name, and leaves it open. Unopened:
+  // the file cannot be created; Failed: a write failed.
   IoStatus create(const std::string& name, const std::vector<FieldInfo>& fields);
-  // Opens and reads the header and descriptors. Failed: the errno of the open
-  // or read; Short: the file ends before the header, descriptors or records
-  // the header announces; Garbled: the header makes no sense.
+  // Opens and reads the header and descriptors. Unopened: the file cannot be
+  // opened; Failed: a read failed; Short: the file ends before the header,
+  // descriptors or records the header announces; Garbled: the header makes
+  // no sense.
   IoStatus open(const std::string& name);
   void close() { file_.close(); }
   bool is_open() const { return file_.is_open(); }

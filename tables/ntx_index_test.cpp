@@ -15,6 +15,16 @@ using testing_support::to_hex;
 
 using Pair = std::pair<std::string, std::uint32_t>;
 
+std::uint32_t get(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b.at(at + static_cast<std::size_t>(i)));
+  return v;
+}
+
+std::uint32_t get16(const std::string& b, std::size_t at) {
+  return static_cast<unsigned char>(b.at(at)) | (static_cast<std::uint32_t>(static_cast<unsigned char>(b.at(at + 1))) << 8);
+}
+
 std::vector<Pair> pairs_of(NtxIndex& index) {
   std::vector<Pair> out;
   for (const IndexEntry& e : index.all_entries()) out.emplace_back(e.key, e.record);
@@ -116,6 +126,32 @@ TEST(NtxIndexFile, BuildsBalancedTreesOfEverySize) {
       }
     }
   }
+}
+
+// Emptied pages are chained from the header through slot 0's child pointer
+// and taken again before the file grows.
+TEST(NtxIndexFile, FreedPagesAreChainedAndReused) {
+  testing_support::ScratchDir dir;
+  std::vector<IndexEntry> sorted;
+  for (std::uint32_t r = 1; r <= 2000; ++r) sorted.push_back({std::string(10, ' '), r});
+  NtxIndex index;
+  ASSERT_TRUE(index.create("f.ntx", "c", 10, false, sorted).ok());
+  for (std::uint32_t r = 1; r <= 1500; ++r) ASSERT_TRUE(index.remove(std::string(10, ' '), r));
+  ASSERT_TRUE(index.flush().ok());
+  const std::string b = read_file("f.ntx");
+  std::uint32_t free_pages = 0;
+  for (std::uint32_t at = get(b, 8); at != 0; at = get(b, at + get16(b, at + 2))) {
+    ASSERT_LT(at + 1024, b.size() + 1);
+    EXPECT_EQ(get16(b, at), 0u);  // no keys in a free page
+    ASSERT_LT(++free_pages, 1000u);
+  }
+  EXPECT_GT(free_pages, 10u);
+  for (std::uint32_t r = 3000; r < 3300; ++r) ASSERT_TRUE(index.insert("x", r));
+  ASSERT_TRUE(index.close().ok());
+  EXPECT_EQ(read_file("f.ntx").size(), b.size());
+  NtxIndex again;
+  ASSERT_TRUE(again.open("f.ntx").ok());
+  EXPECT_EQ(again.all_entries().size(), 800u);
 }
 
 TEST(NtxIndexFile, FindNextAndPrevious) {

@@ -491,7 +491,7 @@ bool TableImpl::parse_key(const std::string& expression, std::vector<int>* field
     std::size_t plus = rest.find('+');
     std::string name = text::upper(text::trim(rest.substr(0, plus)));
     auto it = std::find_if(dbf_.fields().begin(), dbf_.fields().end(),
-                           [&](const FieldInfo& f) { return f.name == name; });
+                           [&](const FieldInfo& f) { return text::upper(f.name) == name; });
     if (it == dbf_.fields().end()) return false;
     fields->push_back(static_cast<int>(it - dbf_.fields().begin()));
     if (plus == std::string_view::npos) return true;
@@ -807,7 +807,7 @@ int Table::field_index(std::string_view name) const {
   std::string wanted = text::upper(name);
   const auto& fields = impl_->dbf_.fields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (fields[i].name == wanted) return static_cast<int>(i);
+    if (text::upper(fields[i].name) == wanted) return static_cast<int>(i);
   }
   return -1;
 }

@@ -617,6 +617,9 @@ TEST_F(EngineTest, DamagedIndexNeverCrashes) {
     table.go_first();
     engine.close_all();
   }
+  int corrupt = 0;
+  for (const auto& alert : screen.alerts()) corrupt += alert.lines[0] == "Error DBFNTX/1012  Corruption detected: ix.ntx";
+  EXPECT_GT(corrupt, 20);
 }
 
 // A disk that fills up: the write that comes short is reported with "Quit"
