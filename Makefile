@@ -1,4 +1,4 @@
-# The two commands of the README: `make demo` and `make test`.
+# The two commands of the README, `make demo` and `make test`, and the rest.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -22,6 +22,10 @@ sanitize:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPATDBF_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
+# The page conversion against cp of the same 200 MB of generated pages.
+bench: build
+	$(BUILD)/bench/normalizer_bench 200 $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-sanitize demo

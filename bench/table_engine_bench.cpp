@@ -34,7 +34,7 @@ long peak_rss_mb() {
 // The page keys of the page loop: "n1", "n2", ...
 std::string key_of(long i) { return "n" + std::to_string(i); }
 
-void create_table(tables::Engine& engine) {
+void create_table(tables::Engine& engine, const std::string& name) {
   engine.create_structure_table("stru");
   tables::Table& s = engine.table();
   // A character width above 255 is given as low byte and high byte.
@@ -47,7 +47,7 @@ void create_table(tables::Engine& engine) {
   };
   row("nr", "C", 10);
   row("body", "C", 1089);  // record length 1 + 10 + 1089 = 1100
-  engine.create_table_from_rows("big", "stru");
+  engine.create_table_from_rows(name, "stru");
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(dir);
 
   tables::Engine engine;
-  create_table(engine);
+  create_table(engine, "big");
   tables::Table& t = engine.table();
   t.build_index("nr", "nr");
   std::string body(1089, 'x');
@@ -88,11 +88,27 @@ int main(int argc, char** argv) {
   double seek_seconds = seconds_since(start);
   engine.close_all();
 
+  long page_records = records / 10;
+  create_table(engine, "pages");
+  tables::Table& pages = engine.table();
+  start = Clock::now();
+  for (long i = 1; i <= page_records; ++i) {
+    pages.append_record();
+    pages.write_text(0, key_of(i));
+    pages.build_index("pages", "nr");
+    pages.seek(key_of(i));
+    if (!pages.found()) ++missing;
+  }
+  engine.close_all();
+  double page_seconds = seconds_since(start);
+
   std::printf("records            %ld\n", records);
   std::printf("table file         %ju bytes\n", static_cast<std::uintmax_t>(std::filesystem::file_size("big.dbf")));
   std::printf("index file         %ju bytes\n", static_cast<std::uintmax_t>(std::filesystem::file_size("nr.ntx")));
   std::printf("append + close     %.2f s (%.0f records/s)\n", append_seconds, records / append_seconds);
   std::printf("seek every key     %.2f s (%.0f seeks/s)\n", seek_seconds, records / seek_seconds);
+  std::printf("page loop pattern  %.2f s for %ld records (append, build index, seek)\n", page_seconds,
+              page_records);
   std::printf("seeks not found    %ld\n", missing);
   std::printf("peak memory        %ld MB\n", peak_rss_mb());
 

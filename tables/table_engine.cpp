@@ -14,6 +14,7 @@
 
 #include "tables/dbf_file.h"
 #include "tables/error_report.h"
+#include "tables/error_table.h"
 #include "tables/memo_file.h"
 #include "tables/ntx_index.h"
 #include "tables/text_rules.h"
@@ -52,12 +53,16 @@ RunError engine_error(int subcode, const char* description, const std::string& f
   return e;
 }
 
-// The report for a file that could not be opened or read when a table or
-// index is opened.
+// The report for a file that could not be opened or read when a table, its
+// memo file or an index is opened.
 RunError open_error(const IoStatus& status, int open_subcode, const std::string& file) {
   RunError e;
   switch (status.kind) {
-    case IoStatus::Kind::Unopened: e = engine_error(open_subcode, "Open error", file, true, true); break;
+    case IoStatus::Kind::Unopened:
+      e = open_subcode == 1001   ? situation_error(ErrorSituation::OpenTable, file)
+          : open_subcode == 1003 ? situation_error(ErrorSituation::OpenIndex, file)
+                                 : engine_error(open_subcode, "Open error", file, true, true);
+      break;
     case IoStatus::Kind::Failed: e = engine_error(1010, "Read error", file, true, true); break;
     default: e = engine_error(1012, "Corruption detected", file, true, true); break;
   }
@@ -78,9 +83,13 @@ bool until_done(Attempt attempt, RunError (*describe)(const IoStatus&, const std
 }
 
 RunError write_error(const IoStatus& status, const std::string& file) {
-  RunError e = engine_error(1011, "Write error", file, false, false);
-  e.os_code = status.os_code;
-  return e;
+  return situation_error(ErrorSituation::WriteTable, file, status.os_code);
+}
+
+// A file that cannot be created, or a write to it that fails.
+RunError create_error(ErrorSituation situation, const IoStatus& status, const std::string& file) {
+  return status.kind == IoStatus::Kind::Unopened ? situation_error(situation, file, status.os_code)
+                                                 : write_error(status, file);
 }
 
 // A write that fails offers only "Quit".
@@ -98,11 +107,6 @@ RunError argument_error(const char* operation) {
   return e;
 }
 
-RunError field_error(int subcode, const char* description, const std::string& field) {
-  RunError e = engine_error(subcode, description, "", false, true);
-  e.operation = field;
-  return e;
-}
 
 }  // namespace
 
@@ -209,26 +213,20 @@ bool TableImpl::open(const std::string& file_name) {
 bool TableImpl::create(const std::string& file_name, const std::vector<FieldInfo>& fields) {
   file_name_ = file_name;
   if (!layout_fits(fields)) {
-    report_error(engine_error(1021, "Data width error", file_name, false, true));
+    report_error(situation_error(ErrorSituation::DataWidth, file_name));
     return false;
   }
-  auto create_error = [](const IoStatus& s, const std::string& f) {
-    RunError e = s.kind == IoStatus::Kind::Unopened ? engine_error(1004, "Create error", f, true, true)
-                                                    : write_error(s, f);
-    e.os_code = s.os_code;
-    return e;
+  auto table_error = [](const IoStatus& s, const std::string& f) {
+    return create_error(ErrorSituation::CreateTable, s, f);
   };
-  if (!until_done([&] { return dbf_.create(file_name, fields); }, create_error, file_name)) {
+  if (!until_done([&] { return dbf_.create(file_name, fields); }, table_error, file_name)) {
     dbf_.close();
     return false;
   }
   if (dbf_.has_memo()) {
     memo_name_ = memo_name_for(file_name);
     auto memo_error = [](const IoStatus& s, const std::string& f) {
-      RunError e = s.kind == IoStatus::Kind::Unopened ? engine_error(1005, "Create error", f, true, false)
-                                                      : write_error(s, f);
-      e.os_code = s.os_code;
-      return e;
+      return create_error(ErrorSituation::CreateMemo, s, f);
     };
     if (!until_done([&] { return memo_.create(memo_name_); }, memo_error, memo_name_)) {
       dbf_.close();
@@ -404,7 +402,7 @@ void TableImpl::set_field(int i, std::string_view value) {
 void TableImpl::write_text(int i, std::string_view value) {
   if (!field_ok(i)) return;
   if (field(i).type != 'C') {
-    report_error(field_error(1020, "Data type error", field(i).name));
+    report_error(situation_error(ErrorSituation::DataType, field(i).name));
     return;
   }
   set_field(i, value);
@@ -414,7 +412,7 @@ void TableImpl::write_number(int i, double value) {
   if (!field_ok(i)) return;
   const FieldInfo& f = field(i);
   if (f.type != 'N') {
-    report_error(field_error(1020, "Data type error", f.name));
+    report_error(situation_error(ErrorSituation::DataType, f.name));
     return;
   }
   std::optional<std::string> stored = number_field_text(value, f.width, f.decimals);
@@ -423,13 +421,13 @@ void TableImpl::write_number(int i, double value) {
     return;
   }
   set_field(i, std::string(static_cast<std::size_t>(f.width), '*'));
-  report_error(field_error(1021, "Data width error", f.name));
+  report_error(situation_error(ErrorSituation::DataWidth, f.name));
 }
 
 void TableImpl::write_memo(int i, std::string_view value) {
   if (!field_ok(i)) return;
   if (field(i).type != 'M') {
-    report_error(field_error(1020, "Data type error", field(i).name));
+    report_error(situation_error(ErrorSituation::DataType, field(i).name));
     return;
   }
   if (current_ < 1 || current_ > count_) return;
@@ -599,13 +597,10 @@ void TableImpl::build_index(const std::string& index_name, const std::string& ex
   }
 
   auto index = std::make_unique<NtxIndex>();
-  auto create_error = [](const IoStatus& s, const std::string& f) {
-    RunError e = s.kind == IoStatus::Kind::Unopened ? engine_error(1006, "Create error", f, true, true)
-                                                    : write_error(s, f);
-    e.os_code = s.os_code;
-    return e;
+  auto index_error = [](const IoStatus& s, const std::string& f) {
+    return create_error(ErrorSituation::CreateIndex, s, f);
   };
-  if (!until_done([&] { return index->create(name, expression, key_length, unique, entries); }, create_error,
+  if (!until_done([&] { return index->create(name, expression, key_length, unique, entries); }, index_error,
                   name)) {
     index->drop();
     return;
@@ -719,15 +714,7 @@ void TableImpl::append_from_text(const std::string& text_file_name) {
   for (;;) {
     int err = file.open_read_only(name);
     if (err == 0) break;
-    RunError e;
-    e.subsystem = "SDF";
-    e.subcode = 1001;
-    e.description = "Open error";
-    e.file_name = name;
-    e.os_code = err;
-    e.can_retry = true;
-    e.can_default = true;
-    if (report_error(e) != Choice::Retry) return;
+    if (report_error(situation_error(ErrorSituation::OpenTextImport, name, err)) != Choice::Retry) return;
   }
   std::uint64_t size = file.size();
   // A 0x1A as the very last byte ends the text; anywhere else it is text.
@@ -953,12 +940,7 @@ int Engine::current_slot() const { return impl_->current; }
 
 Table& Engine::table(const char* operation) {
   if (Table* t = table_in(impl_->current)) return *t;
-  RunError e;
-  e.subsystem = "DBCMD";
-  e.subcode = 2001;
-  e.description = "Workarea not in use";
-  e.operation = operation ? operation : "";
-  report_error(e);
+  report_error(situation_error(ErrorSituation::WorkareaNotInUse, operation ? operation : ""));
   throw QuitRun{1};
 }
 

@@ -91,6 +91,9 @@ class Table {
   // Builds name.ntx over all records on `key_expression` (field names joined
   // by "+", e.g. "city + state + country"); unique when the engine's unique
   // setting is on. Makes it the controlling index and goes to its first key.
+  // A non-unique index of that name and expression that is already open in
+  // the slot holds the same keys (it follows every change), so it is kept and
+  // only goes to its first key.
   void build_index(const std::string& index_name, const std::string& key_expression);
   // Closes the controlling index; natural order again.
   void close_indexes();
