@@ -104,6 +104,23 @@ TEST(Program, ScriptedRunConvertsThePagesAndLeavesEveryFile) {
   EXPECT_FALSE(fs::exists("data.dbf"));
 }
 
+// A negative start number names the pages p-3.htm, p-2.htm, ...
+TEST(Program, NegativeStartNumber) {
+  ScratchDir dir;
+  write_file("p-3.htm", small_page("7,000,001", "First"));
+  write_file("p-2.htm", small_page("7,000,002", "Second"));
+  write_file("p1.htm", small_page("7,000,005", "Not reached"));
+  const RunResult run = run_program("n-3\\rinvn1\\r");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists("p-3.txt"));
+  EXPECT_TRUE(fs::exists("p-2.txt"));
+  EXPECT_FALSE(fs::exists("p1.txt"));
+  const std::string snapshot = read_file("vsave.mem");
+  ASSERT_EQ(snapshot.size(), 151u);
+  EXPECT_EQ(to_hex(snapshot.substr(68, 8)), "00 00 00 00 00 00 08 c0");
+  EXPECT_EQ(to_hex(snapshot.substr(142, 8)), "00 00 00 00 00 00 08 c0");
+}
+
 // Without a downloader the pages present are the only copy: they stay.
 TEST(Program, MissingDownloaderKeepsThePages) {
   ScratchDir dir;

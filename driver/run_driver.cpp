@@ -15,11 +15,8 @@
 namespace driver {
 namespace {
 
-// MAIN: the dialogue, then every phase once, in the order in which each one
-// leaves the files the next one reads.
-void main_procedure(tables::Engine& engine, console::Console& console) {
-  tables::ProcedureFrame frame("MAIN", __LINE__);
-
+// The first half of MAIN: the dialogue and every phase that uses its answers.
+void patent_phases(tables::Engine& engine, console::Console& console) {
   const StartupAnswers answers = run_startup_dialogue(console);
   take_settings_snapshot(answers);
 
@@ -31,8 +28,11 @@ void main_procedure(tables::Engine& engine, console::Console& console) {
 
   lists::write_patent_number_list(engine, console);
   lists::location_statistics(engine, console, answers.map_choice);
+}
 
-  // The citation phase starts with no variables and asks its own start number.
+// The second half starts after a phase reset with no answers left: the
+// citation phase asks its own start number.
+void citation_phases(tables::Engine& engine, console::Console& console) {
   lists::phase_reset(engine, console);
   citations::kordel4(engine, console);
   lists::phase_reset(engine, console);
@@ -41,6 +41,14 @@ void main_procedure(tables::Engine& engine, console::Console& console) {
   lists::phase_reset(engine, console);
   lists::write_cited_patent_list(engine, console);
   lists::phase_reset(engine, console);
+}
+
+// MAIN: every phase once, in the order in which each leaves the files the
+// next one reads.
+void main_procedure(tables::Engine& engine, console::Console& console) {
+  tables::ProcedureFrame frame("MAIN", __LINE__);
+  patent_phases(engine, console);
+  citation_phases(engine, console);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "tables/file_ops.h"
@@ -16,8 +17,10 @@ namespace {
 // The trailing-blank trim belongs to the last piece of this size; nothing else
 // depends on it.
 constexpr std::size_t kPieceSize = 512;
-// Read size; a whole number of pieces so that a short read marks the last one.
-constexpr std::size_t kChunkSize = 2048 * kPieceSize;
+// Read size. The line-end state and the held-back blanks carry over from one
+// read to the next, so any size gives the same bytes; a large one keeps the
+// copy near the speed of a plain copy.
+constexpr std::size_t kChunkSize = 1 << 20;
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
