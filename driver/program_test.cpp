@@ -155,14 +155,18 @@ TEST(Program, EndOfInputTakesTheDefaults) {
 }
 
 // A snapshot file that cannot be created, answered with "d" (Default): the
-// run goes on without it.
+// run goes on without it; the copy then finds no temp.mem to read and raises
+// its own report, also answered with "d".
 TEST(Program, SnapshotCreateErrorAnsweredWithDefault) {
   ScratchDir dir;
   write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
   fs::create_directory("temp.mem");
   write_file("temp.mem/keep", "user file");
-  const RunResult run = run_program("n1\\rinvdn1\\r");
+  const RunResult run = run_program("n1\\rinvddn1\\r");
+  EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Error BASE/2006  Create error: temp.mem"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Error BASE/2012  Open error: temp.mem"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists("vsave.mem"));
   EXPECT_EQ(read_file("temp.mem/keep"), "user file");
   EXPECT_TRUE(fs::exists("p1.txt"));
 }

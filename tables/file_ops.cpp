@@ -131,8 +131,17 @@ void copy_file(const std::string& from, const std::string& to) {
   // Closed also when "Quit" ends the run from inside the copy.
   using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
   File source(nullptr, &std::fclose);
-  if (!with_retry([&] { source.reset(std::fopen(from.c_str(), "rb")); return source != nullptr; },
-                  situation_error(ErrorSituation::CopyOpenSource, from))) {
+  const auto open_source = [&] {
+    // A directory opens for reading here but yields no bytes: it is no source.
+    std::error_code ec;
+    if (std::filesystem::is_directory(from, ec)) {
+      errno = EISDIR;
+      return false;
+    }
+    source.reset(std::fopen(from.c_str(), "rb"));
+    return source != nullptr;
+  };
+  if (!with_retry(open_source, situation_error(ErrorSituation::CopyOpenSource, from))) {
     return;
   }
   File target(nullptr, &std::fclose);

@@ -131,6 +131,17 @@ TEST_F(FileOpsTest, MissingSourceRaisesOpenErrorAndDefaultGivesUp) {
   EXPECT_EQ(read_file("vsave.mem"), "kept") << "the target is not touched when the source cannot be opened";
 }
 
+// A directory of the source's name opens for reading but holds no bytes; the
+// copy must not leave an empty target as if it had copied something.
+TEST_F(FileOpsTest, DirectoryAsSourceRaisesOpenError) {
+  fs::create_directory("temp.mem");
+  screen_.choose(2);
+  copy_file("temp.mem", "vsave.mem");
+  ASSERT_EQ(screen_.alerts().size(), 1u);
+  EXPECT_EQ(screen_.alerts()[0].lines[0], "Error BASE/2012  Open error: temp.mem");
+  EXPECT_FALSE(fs::exists("vsave.mem"));
+}
+
 TEST_F(FileOpsTest, RetryRunsTheOpenAgain) {
   screen_.on_alert([](const console::FakeConsole::AlertCall&) { write_file("temp.mem", "now here"); });
   screen_.choose(1);
