@@ -29,6 +29,9 @@ struct PatentFacts {
   std::string attorney;            // "Smith, Jones & Partners LLP"
   int inventors = 0;               // entries on the inventor line, 1 or more
   int assignees = 0;               // assignee groups; 0: the page has no assignee section
+  int us_classes = 0;              // entries of the current U.S. class list
+  int int_classes = 0;             // entries of the international class list
+  int cpc_classes = 0;             // entries of the CPC class list
   int us_references = 0;           // cited U.S. patent documents
   int foreign_references = 0;      // cited foreign patent documents
   int other_references = 0;        // other cited literature
@@ -40,8 +43,9 @@ struct GeneratedPage {
 };
 
 // The patent page of `page_number` under `seed`: 300 to 3,000 lines and
-// 20 to 150 KB (as .htm), with 1 to 20 inventors, 0 to 4 assignees, up to 200
-// cited U.S. documents, 40 foreign ones and 60 other references.
+// 20 to 150 KB (as .htm), with 1 to 20 inventors, 0 to 4 assignees, 1 to 24
+// U.S., 1 to 8 international and 1 to 30 CPC classes, up to 200 cited U.S.
+// documents, 40 foreign ones and 60 other references.
 GeneratedPage generate_patent_page(std::uint64_t seed, long long page_number);
 
 enum class CitationKind {
@@ -55,7 +59,8 @@ struct CitationFacts {
   CitationKind kind = CitationKind::NoMatch;
   std::string cited_number;          // the patent the page answers for
   int count = 0;                     // citing patents the page reports (at most 999)
-  std::vector<std::string> citing;   // citing numbers listed, without commas (at most 50)
+  std::vector<std::string> citing_printed;  // citing numbers listed, as printed: "5,234,567" (at most 50)
+  std::vector<std::string> citing;          // the same without commas: "5234567"
   // Rows the citation phase appends to citing.dbf for this page.
   int citing_rows() const { return kind == CitationKind::SingleHit ? 1 : static_cast<int>(citing.size()); }
 };

@@ -27,14 +27,16 @@ PageKind page_kind(intake::LineTable& lines) {
   return PageKind::Results;
 }
 
+// A search for «REF/6,103,599» states its number so; without the commas it
+// is the patent number of the patent table.
 std::string single_hit_cited_number(std::string_view line) {
   std::string_view rest = after_marker_at(line, text::find_last(line, "REF/"), "REF/");
-  return std::string(text::before_first(rest, "\""));
+  return text::remove_all(text::before_first(rest, "\""), ",");
 }
 
 std::string results_cited_number(std::string_view line) {
   std::string_view rest = after_marker_at(line, text::find(line, "REF/"), "REF/");
-  return std::string(text::before_first(rest, "<"));
+  return text::remove_all(text::before_first(rest, "<"), ",");
 }
 
 double results_count(std::string_view line) {

@@ -37,11 +37,11 @@ std::vector<CitingRow> read_citation_page(intake::LineTable& lines);
 
 // The cited number on the line after "<TITLE>Single": the text after its last
 // "REF/" (from the fourth character when it has none) up to the first double
-// quote that follows; empty when no quote follows.
+// quote that follows, without commas; empty when no quote follows.
 std::string single_hit_cited_number(std::string_view line);
 // The cited number on the "Results of Search" line: the text after its first
-// "REF/" (from the fourth character when it has none) up to the next "<";
-// empty when none follows.
+// "REF/" (from the fourth character when it has none) up to the next "<",
+// without commas; empty when none follows.
 std::string results_cited_number(std::string_view line);
 // The count on the "Results of Search" line: the text after "</B>:", cut
 // before the line's first "patent", trimmed, its thousands separators dropped

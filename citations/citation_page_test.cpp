@@ -101,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"<HTML><HEAD><TITLE>Single Document</TITLE>",
                   "<META URL=/s?OS=REF/X&RS=REF/RE41234\"><x \"y\">"},
                  {{"RE41234", 1, ""}}},
+        PageCase{"SingleHitCitedNumberLosesItsCommas",
+                 {"<TITLE>Single Document</TITLE>", "<META URL=/s?OS=ref/6,103,599&RS=REF/6,103,599\">"},
+                 {{"6103599", 1, ""}}},
         PageCase{"SingleHitWithoutRefStartsAtFourthCharacter",
                  {"<TITLE>Single Document</TITLE>", "abcRE7\">"},
                  {{"RE7", 1, ""}}},
@@ -168,6 +171,10 @@ TEST(ResultsLineTest, CitedNumberAndCount) {
       {"Results of Search <B>REF/RE41234</B>: 1,234 patents.", "RE41234", 1234},
       {"Results of Search <B>REF/RE41234</B>: 12,345,678 patents.", "RE41234", 12345678},
       {"Results of Search <B>REF/RE41234</B>: 3 hits", "RE41234", 0},
+      // Searched with commas, the number is stated with them.
+      {"<B>Results of Search in US Patent Collection db for:<BR> <span id=\"srchtext\">REF/6,103,599</span></B>: "
+       "135 patents.",
+       "6103599", 135},
       // "patent" before "</B>:" leaves nothing to read.
       {"patent Results <B>REF/D45</B>: 5 patents", "D45", 0},
       // Without "</B>:" the count starts at the fifth character.

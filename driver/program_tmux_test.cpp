@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,12 @@ class Pane {
   }
   void send(const std::string& keys) const { std::system((tmux_ + " send-keys -t run " + keys).c_str()); }
   bool ended() const { return output_of(tmux_ + " display-message -p -t run '#{pane_dead}'") == "1\n"; }
+  // The cursor as "column row", counted from 0.
+  std::string cursor() const {
+    std::string at = output_of(tmux_ + " display-message -p -t run '#{cursor_x} #{cursor_y}'");
+    if (!at.empty() && at.back() == '\n') at.pop_back();
+    return at;
+  }
 
  private:
   std::string tmux_;  // tmux with its own socket
@@ -78,10 +85,23 @@ bool eventually(Condition ready) {
 
 bool has_tmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
-TEST(ProgramOnTerminal, StartupScreensAsAPersonSeesThem) {
+// Every row but the `written` ones is empty: the screen was cleared before
+// the form was written.
+void expect_only_rows(const std::vector<std::string>& rows, const std::vector<int>& written) {
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    if (std::find(written.begin(), written.end(), r) != written.end()) continue;
+    EXPECT_EQ(text::trim_right(rows[r]), "") << "row " << r;
+  }
+}
+
+TEST(ProgramOnTerminal, StartupAndCitationScreensAsAPersonSeesThem) {
   if (!has_tmux()) GTEST_SKIP() << "tmux is not installed";
   testing_support::ScratchDir dir;
   write_file("p1.htm", "<HTML>\n<TITLE>United States Patent: 7,123,456</TITLE>\n</HTML>\n");
+  // A no-match page that the citation start number 2 passes over, and a
+  // single-hit page for the patent.
+  write_file("q1.htm", "<HTML>\nNo patents have matched your query\n</HTML>\n");
+  write_file("q2.htm", "<TITLE>Single Document</TITLE>\n<META CONTENT=\"1;URL=x&RS=REF/7,123,456\">\n");
   fs::create_directory("empty");
   Pane pane("cd " + quoted(dir.path().string()) + " && TERM=xterm PATH=" + quoted(fs::absolute("empty").string()) +
             " " + quoted(kProgram));
@@ -92,10 +112,8 @@ TEST(ProgramOnTerminal, StartupScreensAsAPersonSeesThem) {
     return text::contains(rows[15], "first?");
   })) << "the first question never appeared";
   EXPECT_EQ(rows[15].substr(0, 52), "  Run downloading of patents by dravo1.exe first? " + std::string(" Y"));
-  for (int r = 0; r < 25; ++r) {
-    if (r == 15) continue;
-    EXPECT_EQ(text::trim_right(rows[r]), "") << "row " << r;
-  }
+  EXPECT_EQ(pane.cursor(), "51 15") << "the answer field starts at column 51";
+  expect_only_rows(rows, {15});
 
   // Esc keeps "Y"; with no downloader anywhere the pages stay.
   pane.send("Escape");
@@ -109,15 +127,33 @@ TEST(ProgramOnTerminal, StartupScreensAsAPersonSeesThem) {
   EXPECT_TRUE(fs::exists("p1.htm"));
 
   pane.send("1 Enter a s s");
-  ASSERT_TRUE(eventually([&] { return text::contains(pane.rows()[15], "kordel3.exe"); }))
-      << "the citation questions never appeared";
+  ASSERT_TRUE(eventually([&] {
+    rows = pane.rows();
+    return text::contains(rows[15], "kordel3.exe");
+  })) << "the citation questions never appeared";
+  EXPECT_EQ(rows[15].substr(0, 57), "  Run kordel3.exe first for downloading citation data? " + std::string(" Y"));
+  EXPECT_EQ(pane.cursor(), "56 15") << "the answer field starts at column 56";
+  expect_only_rows(rows, {15});
+
   pane.send("n");
-  ASSERT_TRUE(eventually([&] { return text::contains(pane.rows()[15], "Begin with number"); }));
-  pane.send("Enter");
+  ASSERT_TRUE(eventually([&] {
+    rows = pane.rows();
+    return text::contains(rows[15], "Begin with number");
+  })) << "the citation start number never appeared";
+  EXPECT_EQ(rows[15].substr(0, 31), "  Begin with number " + std::string(" ") + "         1");
+  EXPECT_EQ(pane.cursor(), "21 15") << "the number field starts at column 21";
+  EXPECT_EQ(text::trim_right(rows[22]), "  Any key >>");
+  expect_only_rows(rows, {15, 22});
+
+  pane.send("2 Enter");
   ASSERT_TRUE(eventually([&] { return pane.ended(); })) << "the program did not end";
 
   EXPECT_TRUE(fs::exists("p1.txt"));
   EXPECT_TRUE(fs::exists("cit_ass.txt"));
+  EXPECT_FALSE(fs::exists("q1.txt")) << "the citation phase began below its start number";
+  EXPECT_TRUE(fs::exists("q2.txt"));
+  const std::string links = read_file("list2.txt");
+  EXPECT_NE(links.find("&RS=REF/7"), std::string::npos) << links;
   const std::string snapshot = read_file("vsave.mem");
   ASSERT_EQ(snapshot.size(), 151u);
   EXPECT_EQ(snapshot.substr(32, 3), "ass");

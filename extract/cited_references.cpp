@@ -91,12 +91,15 @@ bool read_reference(intake::LineTable& lines, std::string& reference) {
 
 }  // namespace
 
-constexpr DocumentSection kUsDocuments = {"U.S. Patent Documents", "<a href=", us_number, "Y", 1};
-constexpr DocumentSection kForeignDocuments = {"Foreign Patent Documents", "=left", foreign_number, "N", 1001};
+constexpr DocumentSection kUsDocuments = {"U.S. Patent Documents", "<a href=", us_number, "Y", 1,
+                                          "Related U.S. Patent Documents"};
+constexpr DocumentSection kForeignDocuments = {"Foreign Patent Documents", "=left", foreign_number, "N", 1001, ""};
 
 std::vector<CitedDocument> read_documents(intake::LineTable& lines, const DocumentSection& section) {
   std::vector<CitedDocument> docs;
-  if (!lines.find(section.label)) return docs;
+  bool found = lines.find(section.label);
+  if (found && !section.passed_label.empty() && lines.holds(section.passed_label)) found = lines.find_next();
+  if (!found) return docs;
   lines.move_on();
   while (!lines.at_end() && !text::is_blank_line(lines.raw())) {
     if (lines.holds(section.number_marker)) {

@@ -22,6 +22,7 @@ struct DocumentSection {
   std::string (*number)(std::string_view line);  // the document number of a number line
   std::string_view us;             // "Y" or "N"
   long long first_refnr;           // numbering restarts here on every page
+  std::string_view passed_label;   // a line holding it also holds the label but is not the section
 };
 
 // U.S. documents, then foreign documents.
@@ -35,9 +36,11 @@ struct CitedDocument {
   std::string name;   // text before the first "<" of the name line
 };
 
-// Finds the section's label and reads its entries until a line reached at
-// the top of the loop counts as blank or the lines run out; date and name
-// lines are taken without that test. No label: no entries.
+// Finds the section's label, passing over a line that holds the passed
+// label (the related documents that pages of continuations list before the
+// references), and reads its entries until a line reached at the top of the
+// loop counts as blank or the lines run out; date and name lines are taken
+// without that test. No label: no entries.
 std::vector<CitedDocument> read_documents(intake::LineTable& lines, const DocumentSection& section);
 
 // One reference of the other literature.

@@ -78,6 +78,29 @@ TEST(UsDocuments, ReadThreeLinesPerEntryUntilABlankLine) {
   });
 }
 
+TEST(UsDocuments, PassOverTheRelatedDocumentsBeforeTheReferences) {
+  const PageLines related = {
+      "<HR> <CENTER><b>Related U.S. Patent Documents</b></CENTER> <HR> <TABLE width=\"100%\"> <TR><TD align=\"left\">",
+      "</TD><TD align=center>123456</TD><TD align=center>Jan., 2001</TD></TR>",
+      "</TR> </TABLE>",
+      "<TD align=\"right\" valign=\"top\" width=\"70%\">",
+      "       ",
+      " ;47/66.1",
+      "</TD></TR>",
+  };
+  PageLines with_references = related;
+  for (std::string_view line : {"<HR><CENTER><b>References Cited</b></CENTER>",
+                                "       <CENTER><b>U.S. Patent Documents</b></CENTER>",
+                                "<TABLE width=\"100%\"> <TR> <TD align=\"left\">",
+                                "<a href=\"/x?Query=PN%2F4000001\">4000001</a></TD><TD align =left>",
+                                "May 1977</TD><TD align=left>", "Doe</TD></TR><TR><TD align=left>", ""})
+    with_references.push_back(line);
+  expect_documents(kUsDocuments, {
+      {"the documents after the references' label", with_references, {{"4000001", "May 1977", "Doe"}}},
+      {"related documents only", related, {}},
+  });
+}
+
 TEST(ForeignDocuments, ReadTheLeftAlignedCells) {
   expect_documents(kForeignDocuments, {
       {"one entry",

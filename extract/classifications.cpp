@@ -9,15 +9,21 @@ namespace extract {
 namespace {
 
 constexpr std::string_view kUsTags[] = {"<B>", "</B>", "<I>", "</I>", "</TD>", "</TR>"};
+constexpr std::string_view kUsTagsInLabelLine[] = {"<B>", "</B>", "<I>", "</I>", "</TD>", "</TR>", "<b>", "</b>"};
 // Italics stay: an entry wrapped in them ends up empty.
 constexpr std::string_view kOtherTags[] = {"<B>", "</B>", "</TD>", "</TR>"};
 
+constexpr std::string_view kCellStart = "<TD";
+
 }  // namespace
 
+constexpr ClassList kUsClassesInLabelLine = {
+    "Current U.S. Class:", kUsTagsInLabelLine, false, false, kUsClassSlot, "usclass", nullptr};
+
 constexpr std::array<ClassList, 3> kClassLists = {{
-    {"Current U.S. Class:", kUsTags, false, false, kUsClassSlot, "usclass"},
-    {"International Class:", kOtherTags, true, false, kIntClassSlot, "intclass"},
-    {"CPC Class:", kOtherTags, true, true, kCpcClassSlot, "cpcclass"},
+    {"Current U.S. Class:", kUsTags, false, false, kUsClassSlot, "usclass", &kUsClassesInLabelLine},
+    {"International Class:", kOtherTags, true, false, kIntClassSlot, "intclass", nullptr},
+    {"CPC Class:", kOtherTags, true, true, kCpcClassSlot, "cpcclass", nullptr},
 }};
 
 namespace {
@@ -56,12 +62,33 @@ std::vector<std::string> split_class_list(const ClassList& list, std::string_vie
   return entries;
 }
 
+std::optional<std::string_view> cell_after_label(const ClassList& list, std::string_view label_line) {
+  if (list.in_label_line == nullptr) return std::nullopt;
+  std::string_view after_label =
+      text::from(label_line, static_cast<long>(text::find(label_line, list.label) + list.label.size()));
+  if (!text::contains(after_label, kCellStart)) return std::nullopt;
+  return text::trim(text::from(after_label, static_cast<long>(text::find(after_label, kCellStart))));
+}
+
+std::string list_line_after_label(intake::LineTable& lines) {
+  lines.move_on();
+  std::string line(lines.trimmed());
+  const std::size_t tag_end = text::find(line, ">");
+  if (tag_end != 0 && tag_end == line.size()) {
+    lines.move_on();
+    line += lines.trimmed();
+  }
+  return line;
+}
+
 void classifications(PageContext& page) {
   for (const ClassList& list : kClassLists) {
     if (!page.lines.find(list.label)) continue;
-    page.lines.move_on();
+    const std::optional<std::string_view> cell = cell_after_label(list, page.lines.raw());
+    const ClassList& settings = cell ? *list.in_label_line : list;
+    const std::string line = cell ? std::string(*cell) : list_line_after_label(page.lines);
     long long number = 1;
-    for (const std::string& entry : split_class_list(list, page.lines.raw())) append_class(page, list, entry, number++);
+    for (const std::string& entry : split_class_list(settings, line)) append_class(page, settings, entry, number++);
   }
 }
 

@@ -6,12 +6,17 @@
 // entry to usclass.dbf, intclass.dbf and cpcclass.dbf.
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "extract/page_context.h"
+
+namespace intake {
+class LineTable;
+}
 
 namespace extract {
 
@@ -23,10 +28,24 @@ struct ClassList {
   bool cut_entry_at_tag;                   // entries but the last end before their first "<"
   Slot slot;                               // table the entries go to
   std::string_view field;                  // its class field
+  const ClassList* in_label_line;          // the settings when the label line's next cell holds the list
 };
 
 // U.S., international, CPC: the order the page is read in.
 extern const std::array<ClassList, 3> kClassLists;
+// The U.S. list as pages saved 2016 and later hold it: in the label line's
+// next cell, with its bold tags in lower case.
+extern const ClassList kUsClassesInLabelLine;
+
+// The list's cell on the label line: the line's text after the label, from
+// its first "<TD" on; none when no cell follows the label or the list never
+// stands there.
+std::optional<std::string_view> cell_after_label(const ClassList& list, std::string_view label_line);
+
+// The list line after the label line, trimmed. A cell whose opening tag
+// stands alone on it, as on design patents, is joined with the next line,
+// which holds the cell's text.
+std::string list_line_after_label(intake::LineTable& lines);
 
 // The entries of a list line, in order: always at least one, the last one
 // possibly empty; a list with k separators gives k + 1 entries.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "extract/extractor_fixture.h"
@@ -67,6 +69,58 @@ TEST_F(Classifications, StoresTheFirstListOfEachLabel) {
             (Rows{{"n1", "A61K 9/00 (2006.01)", "1"}, {"n1", "A61P 1/00 (2006.01)", "2"}}));
   EXPECT_EQ(rows(kCpcClassSlot, {"nr", "cpcclass", "classnr"}),
             (Rows{{"n1", "G06F 21/00 (2013.01)", "1"}, {"n1", "", "2"}}));
+}
+
+TEST(ClassList, FindsTheUsListInTheLabelLinesNextCell) {
+  struct Case {
+    const char* what;
+    const ClassList& list;
+    std::string label_line;
+    std::optional<std::string> cell;
+  };
+  const std::vector<Case> cases = {
+      {"a cell after the label", kUs,
+       "<p> <TABLE> <TR><TD align=\"left\"><b>Current U.S. Class:</b></TD> <TD align=\"right\"><b>1/1</b> </TD></TR> ",
+       "<TD align=\"right\"><b>1/1</b> </TD></TR>"},
+      {"the label cell only", kUs, "<TR><TD ALIGN=LEFT><B>Current U.S. Class:</B></TD>", std::nullopt},
+      {"a cell before the label only", kUs, "<TD>x</TD> Current U.S. Class:</B>", std::nullopt},
+      {"other lists never", kCpc, "<TD>CPC Class: </TD> <TD>G06F 1/00</TD>", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<std::string_view> cell = cell_after_label(c.list, c.label_line);
+    EXPECT_EQ(cell ? std::optional<std::string>(*cell) : std::nullopt, c.cell);
+  }
+  // Lower-case bold tags go only there.
+  EXPECT_EQ(split_class_list(kUsClassesInLabelLine, "<TD><b>713/173</b>; 726/9 </TD></TR>"),
+            (std::vector<std::string>{"713/173", "726/9 "}));
+  EXPECT_EQ(split_class_list(kUs, "<TD><b>713/173</b>; 726/9 </TD></TR>"), (std::vector<std::string>{"", "726/9 "}));
+}
+
+TEST_F(Classifications, ReadTheUsListFromTheLabelLineOfLaterPages) {
+  classifications(page({
+      "<p> <TABLE width=\"100%\"> <TR><TD valign=\"top\" align=\"left\" width=\"30%\"><b>Current U.S. Class:</b></TD>"
+      " <TD valign=\"top\" align=\"right\" width=\"70%\"><b>428/35.7</b>; 428/36.9; 206/524.1 </TD></TR> ",
+      "       <TR><TD valign=\"top\" align=\"left\" width=\"30%\"><b>Current CPC Class: </b></TD>",
+      "       <TD valign=\"top\" align=\"right\" width=\"70%\">B32B 27/08&nbsp(20130101)</TD></TR>",
+  }));
+  EXPECT_EQ(rows(kUsClassSlot, {"nr", "usclass", "classnr"}),
+            (Rows{{"n1", "428/35.7", "1"}, {"n1", "428/36.9", "2"}, {"n1", "206/524.1", "3"}}));
+  EXPECT_EQ(rows(kCpcClassSlot, {"cpcclass", "classnr"}), (Rows{{"B32B 27/08 (20130101)", "1"}}));
+}
+
+TEST_F(Classifications, ReadACellsTextFromTheLineAfterItsLoneOpeningTag) {
+  classifications(page({
+      "         <TR><TD valign=\"top\" align=\"left\" width=\"30%\"><b>Current International Class: </b></TD>",
+      "         <TD valign=\"top\" align=\"right\" width=\"70%\">",
+      "0701</TD></TR>",
+      "<TR><TD>Current CPC Class:</TD>",
+      "<TD></TD>",
+      "G06F 1/00</TD>",
+  }));
+  EXPECT_EQ(rows(kIntClassSlot, {"intclass", "classnr"}), (Rows{{"0701", "1"}}));
+  // A cell with its closing tag on the same line stays as the line gives it.
+  EXPECT_EQ(rows(kCpcClassSlot, {"cpcclass", "classnr"}), (Rows{{"", "1"}}));
 }
 
 TEST_F(Classifications, MissingLabelsStoreNothingALabelOnTheLastLineOneEmptyClass) {

@@ -1,6 +1,7 @@
 #include "extract/front_page.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "intake/line_table.h"
 #include "tables/table_engine.h"
@@ -13,8 +14,14 @@ namespace {
 constexpr std::string_view kTitleMarker = "<TITLE>";
 constexpr std::string_view kFontMarker = "+1\">";
 constexpr std::string_view kTitleEnd = "</FONT>";
+// Pages saved up to 2014 close the title block in lower case...
+constexpr std::string_view kOlderTitleEnd = "</font>";
 constexpr std::string_view kAbstractMarker = ">Abstract";
 constexpr std::string_view kAbstractEnd = "</p>";
+// ... and the abstract in upper case.
+constexpr std::string_view kOlderAbstractEnd = "</P>";
+// The notice box that some pages put between the header table and the title.
+constexpr std::string_view kNoticeMarker = "Please see images for";
 constexpr std::string_view kApplicationMarker = "Appl. No.:";
 constexpr std::string_view kFiledMarker = "Filed:";
 constexpr std::string_view kPriorityMarker = "Priority Data";
@@ -23,9 +30,14 @@ constexpr std::string_view kCellEnd = "</TD>";
 constexpr std::string_view kPrimaryMarker = "Primary Examiner";
 constexpr std::string_view kAssistantMarker = "Assistant Examiner";
 constexpr std::string_view kAttorneyMarker = "Attorney";
+// Several attorneys stand one a line up to the line holding it.
+constexpr std::string_view kAttorneyLineEnd = "<BR>";
 
-// The date line lies five lines above the title line.
+// The date line lies five lines above the title line...
 constexpr std::size_t kDateToTitle = 5;
+// ... or, when a notice box stands between them, six lines above the box's
+// notice line (the header table's closing lines and the box's opening lines).
+constexpr std::size_t kDateToNotice = 6;
 
 std::string remove_each(std::string_view value, std::initializer_list<std::string_view> pieces) {
   std::string out(value);
@@ -53,6 +65,44 @@ void store_memo(PageContext& page, const char* field, std::string_view value) {
 void select_lines(PageContext& page) { page.engine.select(kLineSlot); }
 void select_patents(PageContext& page) { page.engine.select(kPatentSlot); }
 
+bool holds_either(const intake::LineTable& lines, std::string_view end, std::string_view other_end) {
+  return lines.holds(end) || lines.holds(other_end);
+}
+
+// The line table's join up to, ending at a line that holds either marker.
+void join_up_to_either(intake::LineTable& lines, std::string& value, std::string_view end,
+                       std::string_view other_end) {
+  lines.move_on();
+  while (!lines.at_end() && !holds_either(lines, end, other_end)) {
+    value += ' ';
+    value += lines.trimmed();
+    lines.move_on();
+  }
+}
+
+// The line table's join through, ending at a line that holds either marker.
+void join_through_either(intake::LineTable& lines, std::string& value, std::string_view end,
+                         std::string_view other_end) {
+  while (!holds_either(lines, end, other_end) && !lines.at_end()) {
+    lines.move_on();
+    value += ' ';
+    value += lines.trimmed();
+  }
+}
+
+void go_to_line(intake::LineTable& lines, std::size_t line) {
+  lines.go_first();
+  lines.move_on(line - 1);
+}
+
+// The date line above a notice box that comes before the title line; none
+// when the page has no such box.
+std::optional<std::string> date_line_above_notice(intake::LineTable& lines, std::size_t title_line) {
+  if (!lines.find(kNoticeMarker) || lines.position() >= title_line) return std::nullopt;
+  lines.move_back(kDateToNotice);
+  return std::string(lines.trimmed());
+}
+
 // Slice 1, steps 2 to 4: the page's own record with its key and number.
 void append_page_record(PageContext& page) {
   page.lines.find(kTitleMarker);
@@ -63,12 +113,21 @@ void append_page_record(PageContext& page) {
   store_text(page, "patnr", patent_number_text(title_line));
 }
 
-// Steps 5 to 7; leaves the line table on the date line.
+// Steps 5 to 7; leaves the line table five lines above the title line, where
+// the title is counted from, also when the date comes from above a notice box.
 void store_date(PageContext& page) {
   select_lines(page);
-  page.lines.find(kFontMarker);
+  const bool title_found = page.lines.find(kFontMarker);
+  const std::size_t title_line = page.lines.position();
   page.lines.move_back(kDateToTitle);
+  const std::size_t counted_from = page.lines.position();
   std::string date_line(page.lines.trimmed());
+  if (title_found) {
+    if (std::optional<std::string> above_notice = date_line_above_notice(page.lines, title_line)) {
+      date_line = std::move(*above_notice);
+    }
+    go_to_line(page.lines, counted_from);
+  }
   double year = year_of_date_line(date_line);
   select_patents(page);
   store_text(page, "date", text::left(date_line, 40));
@@ -80,7 +139,7 @@ void store_title(PageContext& page) {
   select_lines(page);
   page.lines.move_on(kDateToTitle);
   std::string joined(page.lines.trimmed());
-  page.lines.join_up_to(joined, kTitleEnd);
+  join_up_to_either(page.lines, joined, kTitleEnd, kOlderTitleEnd);
   select_patents(page);
   store_text(page, "ti", title_text(joined));
 }
@@ -92,7 +151,7 @@ void store_abstract(PageContext& page) {
   page.lines.move_on(1);
   if (page.lines.at_end()) return;
   std::string abstract(text::trim_right(text::after_first(page.lines.raw(), ">")));
-  page.lines.join_through(abstract, kAbstractEnd);
+  join_through_either(page.lines, abstract, kAbstractEnd, kOlderAbstractEnd);
   select_patents(page);
   store_memo(page, "abs", abstract);
 }
@@ -152,13 +211,18 @@ void store_field_of_search(PageContext& page) {
   store_text(page, "fields", text::trim_left(value));
 }
 
-// Steps 17 to 19: the value stands on the marker line itself.
-void store_person(PageContext& page, std::string_view marker, const char* field, bool remove_coma) {
+// Steps 17 to 19: the value stands on the marker line itself, and for
+// several attorneys on the lines after it.
+void store_person(PageContext& page, std::string_view marker, const char* field, bool attorney) {
   select_lines(page);
   if (!page.lines.find(marker)) return;
-  std::string value = person_text(page.lines.trimmed(), remove_coma);
+  std::string value(person_part(page.lines.trimmed(), marker));
+  if (attorney) {
+    if (lists_more_attorneys(value)) page.lines.join_up_to(value, kAttorneyLineEnd);
+    value = text::remove_all(value, "<coma>");
+  }
   go_to_page_record(page);
-  store_text(page, field, value);
+  store_text(page, field, text::trim(value));
 }
 
 }  // namespace
@@ -177,10 +241,18 @@ std::string title_text(std::string_view joined) {
   return remove_each(title, {"<B>", "</B>", "<I>", "</I>"});
 }
 
-std::string person_text(std::string_view marker_line, bool remove_coma) {
-  std::string value(text::from(marker_line, static_cast<long>(text::find(marker_line, "</i>")) + 4));
-  if (remove_coma) value = text::remove_all(value, "<coma>");
-  return std::string(text::trim(value));
+std::string_view person_part(std::string_view marker_line, std::string_view marker) {
+  if (!text::contains(marker_line, "</i>")) {
+    // The line can begin with the end of the references table, whose text may
+    // hold "</I>" too.
+    std::string_view from_marker = text::from(marker_line, static_cast<long>(text::find(marker_line, marker)));
+    if (text::contains(from_marker, "</I>")) return text::after_first(from_marker, "</I>");
+  }
+  return text::from(marker_line, static_cast<long>(text::find(marker_line, "</i>")) + 4);
+}
+
+bool lists_more_attorneys(std::string_view part) {
+  return text::begins_with(text::trim_left(part), "<coma><coma>");
 }
 
 void front_page_slice1(PageContext& page) {

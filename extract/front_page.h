@@ -26,7 +26,13 @@ double year_of_date_line(std::string_view date_line);
 // The joined title lines after their first ">", trimmed, without <B> </B> <I> </I>.
 std::string title_text(std::string_view joined);
 // An examiner or attorney line after its first "</i>" (from its fourth
-// character without one); the attorney's "<coma>" removed; trimmed.
-std::string person_text(std::string_view marker_line, bool remove_coma);
+// character without one). Pages saved up to 2014 close the label with "</I>":
+// a line without "</i>" gives its text after the first "</I>" that follows
+// the marker.
+std::string_view person_part(std::string_view marker_line, std::string_view marker);
+// Whether an attorney part begins with two "<coma>": one stands for every
+// attorney, and the second and later ones follow on their own lines up to
+// the line holding "<BR>".
+bool lists_more_attorneys(std::string_view part);
 
 }  // namespace extract

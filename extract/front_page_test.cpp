@@ -254,6 +254,126 @@ TEST(FrontPageSlices, CutTheLaterFieldsOutOfTheirLines) {
   });
 }
 
+// Pages saved up to 2014 close the title in lower case and the abstract in
+// upper case.
+Lines page_saved_2013() {
+  return {
+      "<HTML><HEAD><TITLE>United States Patent: 7123456</TITLE></HEAD>",
+      "     <TD ALIGN=\"RIGHT\" WIDTH=\"50%\"> <B>",
+      "     March 3, 2009",
+      "</B></TD>",
+      "     </TR>",
+      "     </TABLE>",
+      "       <HR>",
+      "       <font size=\"+1\">Hinged lid for a",
+      " seed tray",
+      "</font><BR>",
+      "       <BR><CENTER><B>Abstract</B></CENTER>",
+      "       <P> A tray holds seeds",
+      "     in rows.",
+      "</P>",
+      "       <HR>",
+      "<TABLE> <TR> <TH scope=\"row\">Inventors:</TH> <TD>",
+      " <B>Doe; Jane</B> (Springfield, IL) </TD> </TR>",
+  };
+}
+
+// A notice box between the header table and the title, as pages saved 2013
+// and from 2016 on show it.
+Lines page_with_notice_box() {
+  return {
+      "<HTML><HEAD><TITLE>United States Patent: 9,000,001</TITLE></HEAD>",
+      "     <TD align=\"right\" width=\"50%\"> <b>",
+      "     March 3, 2015",
+      "</b></TD>",
+      "     </TR>",
+      "     </TABLE>",
+      "       <TABLE width=\"100%\">",
+      "       <TR>",
+      "       <TD align=\"center\" width=\"100%\"><FONT size=\"-2\"><b>**Please see images for: </b>",
+      "         <FONT size=\"-2\"><b>( Certificate of Correction ) </b>",
+      "       <FONT size=\"-2\"><b> **</b>",
+      "       </TD>",
+      "       </TR>",
+      "       </TABLE>",
+      "       <HR>",
+      "       <FONT size=\"+1\"> Seed tray",
+      "</FONT><BR>",
+      "       <BR><CENTER><b>Abstract</b></CENTER>",
+      "       <p> A tray.",
+      "</p>",
+  };
+}
+
+TEST(FrontPageOlderLayouts, EndTheTitleAndTheAbstractInEitherCase) {
+  Lines title_then_upper_end = page_saved_2013();
+  title_then_upper_end.push_back("<FONT size=-1>x</FONT>");
+  check_cases({
+      {"title up to </font>, abstract through </P>",
+       page_saved_2013(),
+       {{"date", "March 3, 2009"},
+        {"year", "2009"},
+        {"ti", "Hinged lid for a seed tray"},
+        {"abs", " A tray holds seeds in rows. </P>"}}},
+      {"a later </FONT> does not lengthen the title", title_then_upper_end, {{"ti", "Hinged lid for a seed tray"}}},
+  });
+}
+
+TEST(FrontPageOlderLayouts, TakeTheDateFromAboveANoticeBox) {
+  Lines notice_after_title = typical_page();
+  notice_after_title.push_back("<b>**Please see images for: </b>");
+  Lines notice_without_title = page_with_notice_box();
+  notice_without_title.erase(notice_without_title.begin() + 15, notice_without_title.end());
+  check_cases({
+      {"date line six above the notice line, title still from the +1 line",
+       page_with_notice_box(),
+       {{"date", "March 3, 2015"}, {"year", "2015"}, {"ti", "Seed tray"}, {"abs", " A tray. </p>"}}},
+      {"a notice after the title changes nothing",
+       notice_after_title,
+       {{"date", "September 12, 2000"}, {"year", "2000"}, {"ti", "Method for cleaning widgets"}}},
+      {"without the +1 line the date stays on line L-4",
+       notice_without_title,
+       {{"date", "<FONT size=\"-2\"><b> **</b>"}, {"year", "   0"}, {"ti", ""}}},
+  });
+}
+
+TEST(FrontPageOlderLayouts, ReadExaminersAndAttorneysAfterAnUpperCaseLabel) {
+  check_cases({
+      {"labels closed by </I>, the primary examiner after the references table",
+       {".<BR>Roe, <I>Trays</I>, Garden J., 1999. </TD></TR></TABLE> <BR>  <I>Primary Examiner:</I>  Poe; Ann",
+        "<BR>", "  <I>Assistant Examiner:</I>  Loe; Ben", "<BR>",
+        "  <I>Attorney, Agent or Firm:</I> <coma>Moe & Partners", "<BR>"},
+       {{"primex", "Poe; Ann"}, {"assex", "Loe; Ben"}, {"attorn", "Moe & Partners"}}},
+      {"</i> wins over a later </I>",
+       {"<i>Primary Examiner:</i> Doe</I> x"},
+       {{"primex", "Doe</I> x"}}},
+      {"an </I> only before the marker is not the label's",
+       {"<I>Trays</I> Primary Examiner: Doe"},
+       {{"primex", "Trays</I> Primary Examiner: Doe"}}},
+  });
+}
+
+TEST(FrontPageOlderLayouts, JoinSeveralAttorneysUpToTheirBr) {
+  const std::string long_name(78, 'a');
+  check_cases({
+      {"one <coma> for each attorney, one attorney a line",
+       {"       <i>Attorney, Agent or Firm:</i> <coma><coma><coma>Doe; Jane", "Roe; Rick", "Doe & Roe LLP",
+        "<BR>", "         <HR>"},
+       {{"attorn", "Doe; Jane Roe; Rick Doe & Roe LLP"}}},
+      {"older labels, lines with trailing blanks",
+       {"  <I>Attorney, Agent or Firm:</I> <coma><coma>Hill; Ann ", "Dale; Bo ", "<BR> "},
+       {{"attorn", "Hill; Ann Dale; Bo"}}},
+      {"cut to 80", {"<i>Attorney:</i> <coma><coma>" + long_name, "Bo", "<BR>"},
+       {{"attorn", long_name + " B"}}},
+      {"one attorney: the next line is not read",
+       {"<i>Attorney, Agent or Firm:</i> <coma>Moe LLP", "Not an attorney", "<BR>"},
+       {{"attorn", "Moe LLP"}}},
+      {"<coma> between names keeps the line to itself",
+       {"<i>Attorney, Agent or Firm:</i> Smith<coma> Jones<coma> Brown", "Not an attorney", "<BR>"},
+       {{"attorn", "Smith Jones Brown"}}},
+  });
+}
+
 Lines page_with_application(const std::string& number) { return {"<TITLE>P: " + number + "<", "Appl. No.:", "", number}; }
 
 TEST(FrontPageRecords, ThePageIndexOrdersKeysAsTextAndFindsEachPage) {

@@ -1,5 +1,6 @@
 #include "intake/line_table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -105,17 +106,47 @@ bool LineTable::line_holds(std::size_t line, std::string_view marker) const {
   return text::contains(padded, marker);
 }
 
+// A marker that ends in a blank can match into the padding of a line, so it is
+// tested line by line. Any other marker is searched for in the page's bytes;
+// a match counts only when it lies within the kept part of one line (not in
+// a cut-off rest, across a line end or in a final 0x1A).
+std::size_t LineTable::first_line_holding(std::string_view marker, std::size_t from_line) const {
+  const std::size_t past_end = lines_.size() + 1;
+  if (from_line >= past_end || marker.empty()) return past_end;
+  if (marker.back() == ' ') {
+    std::size_t line = from_line;
+    while (line < past_end && !line_holds(line, marker)) ++line;
+    return line;
+  }
+  std::size_t offset = lines_[from_line - 1].offset;
+  for (;;) {
+    const std::size_t hit = text::search(bytes_, marker, offset);
+    if (hit == std::string_view::npos) return past_end;
+    const std::size_t line = line_at(hit);
+    const LineSpan& span = lines_[line - 1];
+    if (hit + marker.size() <= span.offset + span.length) return line;
+    // Every later match in this line ends beyond its kept part as well.
+    if (line + 1 >= past_end) return past_end;
+    offset = lines_[line].offset;
+  }
+}
+
+// The line whose bytes begin at or before `offset`.
+std::size_t LineTable::line_at(std::size_t offset) const {
+  auto after = std::upper_bound(lines_.begin(), lines_.end(), offset,
+                                [](std::size_t at, const LineSpan& span) { return at < span.offset; });
+  return static_cast<std::size_t>(after - lines_.begin());
+}
+
 bool LineTable::find(std::string_view marker) {
   last_marker_.assign(marker);
-  position_ = 1;
-  while (!at_end() && !line_holds(position_, marker)) ++position_;
+  position_ = first_line_holding(marker, 1);
   return !at_end();
 }
 
 bool LineTable::find_next() {
   if (at_end()) return false;
-  ++position_;
-  while (!at_end() && !line_holds(position_, last_marker_)) ++position_;
+  position_ = first_line_holding(last_marker_, position_ + 1);
   return !at_end();
 }
 

@@ -80,6 +80,10 @@ class LineTable {
   };
 
   void split_lines();
+  // The first line from `from_line` on that holds `marker`, or L + 1.
+  std::size_t first_line_holding(std::string_view marker, std::size_t from_line) const;
+  // The line whose bytes begin at or before `offset` (lines 1..L; L >= 1).
+  std::size_t line_at(std::size_t offset) const;
   bool line_holds(std::size_t line, std::string_view marker) const;
   std::string_view line_bytes(std::size_t line) const;
 

@@ -201,6 +201,26 @@ TEST(LineTableFind, AlwaysStartsAtLineOne) {
   EXPECT_FALSE(table.find("b\r\nc"));
 }
 
+// The page's bytes hold more than its lines: what a long line loses at the
+// width, the line ends, and a final 0x1A. A marker found only there is held
+// by no line, and the search goes on at the next line.
+TEST(LineTableFind, MatchesOutsideTheKeptLinesDoNotCount) {
+  LineTable table(5);
+  table.load_bytes("abcdeXY\r\nab\r\n\r\nXYz\r\nqq\x1a");
+  EXPECT_TRUE(table.find("XY"));
+  EXPECT_EQ(table.position(), 4u);
+  EXPECT_TRUE(table.find("de"));
+  EXPECT_EQ(table.position(), 1u);
+  EXPECT_FALSE(table.find("eX"));
+  EXPECT_FALSE(table.find("b\r"));
+  EXPECT_FALSE(table.find("\n"));
+  EXPECT_FALSE(table.find("qq\x1a"));
+  EXPECT_TRUE(table.find("qq"));
+  EXPECT_EQ(table.position(), 5u);
+  EXPECT_TRUE(table.find("Y"));
+  EXPECT_FALSE(table.find_next());
+}
+
 TEST(LineTableFind, FindNextWalksTheLaterLinesHoldingTheSameMarker) {
   LineTable table(kMainLineWidth);
   table.load_bytes("x1\r\ny\r\nx2\r\nx3\r\nz");

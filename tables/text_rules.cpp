@@ -1,8 +1,38 @@
 #include "tables/text_rules.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace text {
+
+namespace {
+
+// How common a byte is in page text (HTML markup and English words); the
+// search looks for the piece's least common byte first.
+int commonness(unsigned char c) {
+  if (c == ' ') return 100;
+  if (c == '<' || c == '>' || c == '/' || c == '"' || c == '=') return 90;
+  if (std::strchr("etaoinsrhl", c) != nullptr && c != 0) return 85;
+  if (std::strchr("dcumfpgwybv", c) != nullptr && c != 0) return 75;
+  if (std::strchr("TDRBAHI", c) != nullptr && c != 0) return 70;
+  if (c >= 'a' && c <= 'z') return 60;
+  if (c >= '0' && c <= '9') return 55;
+  if (c == ',' || c == '.' || c == ';' || c == '\r' || c == '\n') return 50;
+  if (c >= 'A' && c <= 'Z') return 40;
+  return 20;
+}
+
+std::size_t rarest_byte_at(std::string_view piece) {
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < piece.size(); ++i) {
+    if (commonness(static_cast<unsigned char>(piece[i])) < commonness(static_cast<unsigned char>(piece[best]))) {
+      best = i;
+    }
+  }
+  return best;
+}
+
+}  // namespace
 
 std::size_t find(std::string_view s, std::string_view piece) {
   if (piece.empty() || piece.size() > s.size()) return 0;
@@ -10,10 +40,37 @@ std::size_t find(std::string_view s, std::string_view piece) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
+// Scans backwards for the piece's first byte (memrchr runs through the
+// blank padding of a line quickly) and compares from there.
 std::size_t find_last(std::string_view s, std::string_view piece) {
   if (piece.empty() || piece.size() > s.size()) return 0;
-  auto at = s.rfind(piece);
-  return at == std::string_view::npos ? 0 : at + 1;
+  const char* const base = s.data();
+  std::size_t candidates = s.size() - piece.size() + 1;  // starts 0 .. candidates - 1
+  while (candidates > 0) {
+    const void* hit = memrchr(base, piece[0], candidates);
+    if (hit == nullptr) return 0;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+    if (std::memcmp(base + at, piece.data(), piece.size()) == 0) return at + 1;
+    candidates = at;
+  }
+  return 0;
+}
+
+std::size_t search(std::string_view s, std::string_view piece, std::size_t start) {
+  if (piece.empty() || start > s.size() || piece.size() > s.size() - start) return std::string_view::npos;
+  const std::size_t rare = rarest_byte_at(piece);
+  const char* const base = s.data();
+  // The rare byte of a match lies in [first, last].
+  const char* first = base + start + rare;
+  const char* const last = base + (s.size() - piece.size()) + rare;
+  while (first <= last) {
+    const void* hit = std::memchr(first, piece[rare], static_cast<std::size_t>(last - first) + 1);
+    if (hit == nullptr) break;
+    const char* at = static_cast<const char*>(hit) - rare;
+    if (std::memcmp(at, piece.data(), piece.size()) == 0) return static_cast<std::size_t>(at - base);
+    first = static_cast<const char*>(hit) + 1;
+  }
+  return std::string_view::npos;
 }
 
 bool contains(std::string_view s, std::string_view piece) { return find(s, piece) > 0; }

@@ -16,6 +16,11 @@ std::size_t find(std::string_view s, std::string_view piece);
 std::size_t find_last(std::string_view s, std::string_view piece);
 // True when find(s, piece) > 0; an empty piece is contained in nothing.
 bool contains(std::string_view s, std::string_view piece);
+// Offset (counted from 0) of the first occurrence of `piece` in `s` that
+// starts at or after offset `start`, or std::string_view::npos (also for an
+// empty piece). Made for long texts such as a whole page: it skips ahead by
+// the piece's rarest byte.
+std::size_t search(std::string_view s, std::string_view piece, std::size_t start = 0);
 
 // Text from position p: 0 counts as 1; beyond the end gives ""; a negative
 // p = -k gives the last k characters (all of them when k >= length).

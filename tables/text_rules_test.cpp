@@ -21,6 +21,24 @@ TEST(TextRulesTest, Search) {
   EXPECT_FALSE(contains("abc", ""));
 }
 
+TEST(TextRulesTest, SearchFromOffset) {
+  constexpr std::size_t npos = std::string_view::npos;
+  const struct {
+    std::string_view s, piece;
+    std::size_t start, at;
+  } cases[] = {
+      {"<TD>a</TD><TITLE>x", "<TITLE>", 0, 10}, {"<TD>a</TD><TITLE>x", "<TITLE>", 10, 10},
+      {"<TD>a</TD><TITLE>x", "<TITLE>", 11, npos}, {"abcabc", "bc", 2, 4},
+      {"+1\">+1\">", "+1\">", 1, 4},           {"xxQxxQyy", "xQy", 0, 4},
+      {"abc", "abc", 0, 0},                     {"abc", "bc", 3, npos},
+      {"abc", "", 0, npos},                     {"ab", "abc", 0, npos},
+      {"abc", "c", 4, npos},                    {std::string_view("a\0b\0c", 5), std::string_view("\0c", 2), 0, 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(search(c.s, c.piece, c.start), c.at) << c.s << " / " << c.piece;
+  // Padding after a line: the last occurrence is found through the blanks.
+  EXPECT_EQ(find_last(std::string("a<BR>b<BR>c") + std::string(15000, ' '), "<BR>"), 7u);
+}
+
 TEST(TextRulesTest, FromPosition) {
   const struct {
     long p;

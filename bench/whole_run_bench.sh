@@ -1,0 +1,121 @@
+#!/bin/sh
+# The whole-run benchmark: a scripted run of patdbf over N generated patent
+# pages and N citation pages, timed against cp of the same page files.
+#
+#   sh bench/whole_run_bench.sh [build directory]        (default: build)
+#
+# The build directory must hold a Release build (make build). Settings from
+# the environment:
+#   BENCH_SIZES   page counts to run, default "1000 10000"
+#   BENCH_ROUNDS  rounds per page count, default 3 (the median is reported)
+#   BENCH_SEED    generator seed, default 1
+#   BENCH_DIR     work directory, default ${TMPDIR:-/tmp}/patdbf-whole-run
+#                 (about 250 KB of disk per page at the largest N; removed at the end)
+#
+# Every round starts alike for both measurements: the generated pages have
+# been read once (they are in the page cache), the target of the copy does not
+# exist, and sync has written out everything before each timed step. Round r
+# times (a) cp -R of the page directory to a fresh directory and (b) the
+# scripted run (no downloads, start 1, inventors; no citation download, start
+# 1) in that fresh copy, under /usr/bin/time -v for the peak memory. Each run
+# is checked: exit status 0, one ti.dbf record per patent page, and the
+# citing.dbf rows the generator expects.
+set -eu
+
+build=${1:-build}
+sizes=${BENCH_SIZES:-"1000 10000"}
+rounds=${BENCH_ROUNDS:-3}
+seed=${BENCH_SEED:-1}
+work=${BENCH_DIR:-${TMPDIR:-/tmp}/patdbf-whole-run}
+
+patdbf=$(cd "$build" && pwd)/patdbf
+generator=$(cd "$build" && pwd)/bench/page_generator
+for program in "$patdbf" "$generator"; do
+  [ -x "$program" ] || { echo "whole_run_bench: $program is missing; run make build first" >&2; exit 1; }
+done
+[ -x /usr/bin/time ] || { echo "whole_run_bench: /usr/bin/time is missing (Debian package time)" >&2; exit 1; }
+if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "whole_run_bench: warning: $build is not a Release build" >&2
+fi
+
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The record count of a table file (bytes 4 to 7 of its header).
+records() { od -An -tu4 -j4 -N4 "$1" | tr -d ' '; }
+
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+
+summary=$work/summary
+: > "$summary"
+for n in $sizes; do
+  pages=$work/pages-$n
+  mkdir "$pages"
+  "$generator" --citations "$pages" 1 "$n" "$seed" > "$work/generated"
+  expected_rows=$(awk '/^citing rows/ { print $3 }' "$work/generated")
+  megabytes=$(du -sm "$pages" | cut -f1)
+  echo "N = $n: $megabytes MB of pages"
+  sed 's/^/  /' "$work/generated"
+  cat "$pages"/* > /dev/null
+
+  copies=""
+  runs=""
+  peaks=""
+  round=1
+  while [ "$round" -le "$rounds" ]; do
+    run=$work/run
+    rm -rf "$run"
+    sync
+    start=$(now)
+    cp -R "$pages" "$run"
+    end=$(now)
+    copy=$(elapsed "$start" "$end")
+    sync
+    start=$(now)
+    status=0
+    (cd "$run" && printf 'n1\rinvn1\r' | /usr/bin/time -v -o "$work/time" "$patdbf" > "$work/console") || status=$?
+    end=$(now)
+    whole=$(elapsed "$start" "$end")
+    peak=$(awk -F: '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$work/time")
+    if [ "$status" -ne 0 ]; then
+      echo "whole_run_bench: patdbf ended with status $status" >&2
+      exit 1
+    fi
+    if [ "$(records "$run/ti.dbf")" != "$n" ] || [ "$(records "$run/citing.dbf")" != "$expected_rows" ]; then
+      echo "whole_run_bench: the run left $(records "$run/ti.dbf") patent records and" \
+        "$(records "$run/citing.dbf") citing rows, expected $n and $expected_rows" >&2
+      exit 1
+    fi
+    echo "  round $round: (a) cp $copy s, (b) patdbf $whole s, peak memory $peak MB"
+    copies="$copies $copy"
+    runs="$runs $whole"
+    peaks="$peaks $peak"
+    round=$((round + 1))
+    sync
+  done
+  rm -rf "$work/run" "$pages"
+
+  copy=$(median $copies)
+  whole=$(median $runs)
+  peak=$(median $peaks)
+  awk -v n="$n" -v a="$copy" -v b="$whole" -v m="$peak" 'BEGIN {
+    printf "  median: (a) cp %.3f s, (b) patdbf %.3f s, b / a = %.2f, %.0f patent pages/s (with their citation pages), peak memory %.1f MB\n",
+      a, b, b / a, n / b, m
+  }'
+  echo "$n $copy $whole $peak" >> "$summary"
+  echo
+done
+
+awk '
+  { n[NR] = $1; a[NR] = $2; b[NR] = $3; m[NR] = $4 }
+  END {
+    print "summary"
+    for (i = 1; i <= NR; i++)
+      printf "  N = %6d: b / a = %5.2f   %6.0f pages/s   %.2f ms a page   peak memory %6.1f MB\n",
+        n[i], b[i] / a[i], n[i] / b[i], 1000 * b[i] / n[i], m[i]
+    if (NR >= 2)
+      printf "  per-page ratio (time per page at N = %d / at N = %d): %.2f\n",
+        n[NR], n[1], (b[NR] / n[NR]) / (b[1] / n[1])
+  }' "$summary"
