@@ -518,57 +518,123 @@ PatentFacts make_facts(Random& random) {
   return facts;
 }
 
-std::vector<std::string> results_page(Random& random, const CitationFacts& facts) {
-  const std::string cited = facts.cited_number;
-  const std::string link = "/netacgi/nph-Parser?Sect1=PTO2&Sect2=HITOFF&u=%2Fnetahtml%2FPTO%2Fsearch-adv.htm&r=0&p=1"
-                           "&f=S&l=50&Query=ref%2F" + cited + "&d=PTXT";
-  const int listed = static_cast<int>(facts.citing.size());
-  std::vector<std::string> lines = {
-      "<HTML><HEAD><TITLE>Patent Database Search Results: ref/" + cited + " in US Patent Collection</TITLE></HEAD>",
-      "<BODY bgcolor=\"#FFFFFF\">",
-      "<A name=\"top\"></A>",
-      "<CENTER>",
-      "<IMG src=\"/netaicon/PTO/patfthdr.gif\" alt=\"[US Patent & Trademark Office, Patent Full Text and Image Database]\">",
-      "<BR>",
-      "<A href=\"/netahtml/PTO/index.html\"><IMG src=\"/netaicon/PTO/home.gif\" alt=\"[Home]\" border=\"0\"></A>",
-      "<A href=\"/netahtml/PTO/search-bool.html\"><IMG src=\"/netaicon/PTO/boolean.gif\" alt=\"[Boolean Search]\" border=\"0\"></A>",
-      "<A href=\"/netahtml/PTO/search-adv.htm\"><IMG src=\"/netaicon/PTO/manual.gif\" alt=\"[Manual Search]\" border=\"0\"></A>",
-      "<A href=\"/netahtml/PTO/help/help.htm\"><IMG src=\"/netaicon/PTO/help.gif\" alt=\"[Help]\" border=\"0\"></A>",
-      "</CENTER>",
-      "<HR>",
-      "<CENTER><I>Results of Search in US Patent Collection db for:</I> <BR><B>REF/" + cited + "</B>: " +
-          std::to_string(facts.count) + " patents.<BR>",
-      "Hits 1 through " + std::to_string(listed) + " out of " + std::to_string(facts.count) + "</CENTER>",
-      "<P>",
-  };
-  if (facts.count > listed) {
-    lines.push_back("<FORM METHOD=GET ACTION=\"/netacgi/nph-Parser\"><INPUT TYPE=HIDDEN NAME=\"Query\" VALUE=\"ref/" +
-                    cited + "\"><INPUT TYPE=SUBMIT VALUE=\"Next 50 Hits\"></FORM>");
+void add_results_head(std::vector<std::string>& lines, const std::string& cited) {
+  lines.push_back("<HTML>");
+  lines.push_back("<HEAD>");
+  lines.push_back("<TITLE>Patent Database Search Results: REF/" + cited + " in US Patent Collection</TITLE>");
+  for (std::string_view line : {
+           "<script language=\"JavaScript\">",
+           "function unesc() {",
+           "      srchForm.Query.value = unescape(srchForm.Query.value);",
+           "}",
+           "</script>",
+           "</HEAD>",
+           "<BODY BGCOLOR=\"#FFFFFF\" onload=\"decod()\">",
+           "<center>",
+           "<IMG SRC=\"/netaicon/PTO/patfthdr.gif\" alt=\"[US Patent & Trademark Office, Patent Full Text and Image "
+           "Database]\">",
+           "<br>",
+           "<a name=\"top\">",
+           "<table>",
+           "<tr><td>",
+           "<a href=\"/netahtml/PTO/index.html\"><img src=\"/netaicon/PTO/home.gif\" alt=\"[Home]\" border=\"0\"></a>",
+           "<a href=\"/netahtml/PTO/search-bool.html\"><img src=\"/netaicon/PTO/boolean.gif\" alt=\"[Boolean Search]\" "
+           "border=\"0\"></a>",
+           "</td></tr>",
+           "</table>",
+           "</center>",
+           "<p>",
+           "<i>Searching US Patent Collection...</i><BR></p>",
+       }) {
+    lines.emplace_back(line);
   }
+}
+
+void add_refine_form(std::vector<std::string>& lines, const std::string& cited) {
+  lines.push_back("<form name=\"refine\" action=\"/netacgi/nph-Parser\" method=\"GET\">");
+  for (std::string_view field : {"\"Sect1\" VALUE=\"PTO2\"", "\"Sect2\" VALUE=\"HITOFF\"", "\"p\" VALUE=\"1\"",
+                                 "\"r\" VALUE=\"0\"", "\"f\" VALUE=\"S\"", "\"l\" VALUE=\"50\"", "\"d\" VALUE=\"PTXT\""})
+    lines.push_back("    <INPUT TYPE=\"HIDDEN\" NAME=" + std::string(field) + ">");
+  lines.push_back("<INPUT type=\"submit\" name=\"Refine\" value=\"Refine Search\" onclick=\"clicked=true;\">");
+  lines.push_back("<INPUT size=50 name=\"Query\" value=\"REF/" + cited + "\" title=\"Query\">");
+  lines.push_back("</FORM>");
+}
+
+void add_results_foot(std::vector<std::string>& lines) {
   lines.push_back("<HR>");
-  lines.push_back("<CENTER><FORM METHOD=GET ACTION=\"/netacgi/nph-Parser\">");
-  lines.push_back("<B>Refine Search</B> <TEXTAREA NAME=\"Query\" ROWS=1 COLS=50>REF/" + cited + "</TEXTAREA>");
-  lines.push_back("<INPUT TYPE=SUBMIT VALUE=\"Refine Search\"></FORM></CENTER>");
-  lines.push_back("<TABLE>");
-  lines.push_back("<TR><TH scope=\"col\">PAT. NO.</TH><TH scope=\"col\"></TH><TH scope=\"col\">Title</TH></TR>");
-  for (int i = 0; i < listed; ++i) {
-    const std::string& plain = facts.citing[static_cast<std::size_t>(i)];
-    const std::string hit_link = "/netacgi/nph-Parser?Sect1=PTO2&Sect2=HITOFF&p=1&u=%2Fnetahtml%2FPTO%2Fsearch-adv.htm"
-                                 "&r=" + std::to_string(i + 1) + "&f=G&l=50&d=PTXT&S1=" + plain + ".PN.&OS=pn/" +
-                                 plain + "&RS=PN/" + plain;
-    lines.push_back("<TR><TD valign=top>" + std::to_string(i + 1) + "</TD>");
-    lines.push_back("<TD valign=top><A  HREF=" + hit_link + ">" + facts.citing_printed[static_cast<std::size_t>(i)] +
+  lines.push_back("<A NAME=\"bottom\"></A>");
+  lines.push_back("<center>");
+  lines.push_back("<a href=\"/netahtml/PTO/index.html\"><img src=\"/netaicon/PTO/home.gif\" alt=\"[Home]\" "
+                  "border=\"0\"></a>");
+  lines.push_back("</center>");
+  lines.push_back("</BODY>");
+  lines.push_back("</HTML>");
+}
+
+// Six lines a hit; the first, the hit line and the title line hold "top>".
+std::vector<std::string> results_page(Random& random, const CitationFacts& facts) {
+  const std::string& cited = facts.cited_number;
+  const int listed = static_cast<int>(facts.citing.size());
+  std::vector<std::string> lines;
+  add_results_head(lines, cited);
+  lines.push_back("<B>Results of Search in US Patent Collection db for:<BR> <span id=\"srchtext\">REF/" + cited +
+                  "</span></B>: " + std::to_string(facts.count) + " patents.");
+  lines.push_back("<BR><I>Hits <strong>1</strong> through <strong>" + std::to_string(listed));
+  lines.push_back("</strong> out of <strong>" + std::to_string(facts.count) + "</strong>");
+  lines.push_back("</I><p>");
+  lines.push_back("");
+  if (facts.count > listed) {
+    lines.push_back("<form method=\"GET\" action=\"/netacgi/nph-Parser\"><INPUT TYPE=\"HIDDEN\" NAME=\"Query\" "
+                    "VALUE=\"REF/" + cited + "\"><INPUT TYPE=\"SUBMIT\" VALUE=\"Next 50 Hits\"></form>");
+  }
+  lines.push_back("<BR>");
+  add_refine_form(lines, cited);
+  lines.push_back("<TABLE><TR><TD></TD><TH scope=\"col\">PAT. NO.</TH><TD></TD><TH scope=\"col\">Title</TH></TR>");
+  for (int i = 1; i <= listed; ++i) {
+    const std::string link = "/netacgi/nph-Parser?Sect1=PTO2&Sect2=HITOFF&u=%2Fnetahtml%2FPTO%2Fsearch-adv.htm&r=" +
+                             std::to_string(i) + "&p=1&f=G&l=50&d=PTXT&S1=" + cited + ".UREF.&OS=REF/" + cited +
+                             "&RS=REF/" + cited;
+    lines.push_back("<TR><TD valign=top>" + std::to_string(i) + "</TD>");
+    lines.push_back("<TD valign=top><A  HREF=" + link + ">" + facts.citing_printed[static_cast<std::size_t>(i - 1)] +
                     "</A></TD>");
-    lines.push_back("<TD valign=top><A  HREF=" + hit_link + ">" + sentence(random, random.between(3, 12)) +
-                    "</A></TD>");
-    lines.push_back("</TR>");
+    lines.push_back("     <TD valign=baseline><IMG border=0 src=\"/netaicon/PTO/ftext.gif\" alt=\"Full-Text\"></TD>");
+    std::string title = sentence(random, random.between(3, 12));
+    title[0] = static_cast<char>(title[0] - 'a' + 'A');
+    lines.push_back("     <TD valign=top><A  HREF=" + link + ">" + title);
+    lines.push_back("</A></TD>");
+    lines.push_back("<DOCS: " + std::to_string(facts.count) + ">");
   }
   lines.push_back("</TABLE>");
-  lines.push_back("<HR>");
-  lines.push_back("<A href=\"" + link + "\">Search again</A>");
+  add_results_foot(lines);
+  return lines;
+}
+
+std::vector<std::string> no_match_page(const std::string& cited) {
+  std::vector<std::string> lines;
+  add_results_head(lines, cited);
+  lines.push_back("<B>Results of Search in US Patent Collection db for:<BR> <span id=\"span2\">REF/" + cited +
+                  "</span></B>: 0 patents.<BR><BR>No patents have matched your query");
+  lines.push_back("<TABLE CELLSPACING=4 CELLPADDING=1>");
+  lines.push_back("<TR>");
+  lines.push_back("<TD VALIGN=\"TOP\" ALIGN=\"LEFT\">");
+  add_refine_form(lines, cited);
+  lines.push_back("</TR>");
+  lines.push_back("</TABLE>");
   lines.push_back("</BODY>");
   lines.push_back("</HTML>");
   return lines;
+}
+
+std::vector<std::string> single_hit_page(const std::string& cited) {
+  return {
+      "<HTML>",
+      "<HEAD>",
+      "<TITLE>Single Document</TITLE>",
+      "<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"1;URL=/netacgi/nph-Parser?Sect1=PTO2&Sect2=HITOFF&u=%2Fnetahtml%2FPTO"
+      "%2Fsearch-adv.htm&r=1&p=1&f=G&l=50&d=PTXT&S1=" + cited + ".UREF.&OS=REF/" + cited + "&RS=REF/" + cited + "\">",
+      "</HEAD>",
+      "</HTML>",
+  };
 }
 
 }  // namespace
@@ -580,7 +646,7 @@ GeneratedPage generate_patent_page(std::uint64_t seed, long long page_number) {
   facts = make_facts(random);
   const long long number = 3930271 + (facts.year - 1976) * 180000 + random.between(0, 179999);
   const std::string digits = std::to_string(number);
-  facts.patent_number = random.chance(50) ? thousands(number) : digits;
+  facts.patent_number = digits;
   // Pages of many lines have short ones (tables, formulas, sequences).
   const int size_class = random.below(100);
   const int lines = size_class < 70 ? random.between(300, 800)
@@ -618,32 +684,13 @@ GeneratedCitationPage generate_citation_page(std::uint64_t seed, long long page_
   const int kind = random.below(100);
   if (kind < 25) {
     facts.kind = CitationKind::NoMatch;
-    page.lines = {
-        "<HTML><HEAD><TITLE>Patent Database Search Results: ref/" + cited_number + " in US Patent Collection</TITLE></HEAD>",
-        "<BODY bgcolor=\"#FFFFFF\">",
-        "<CENTER><IMG src=\"/netaicon/PTO/patfthdr.gif\" alt=\"[US Patent & Trademark Office, Patent Full Text and "
-        "Image Database]\"></CENTER>",
-        "<HR>",
-        "<BR><BR><CENTER><B>No patents have matched your query</B></CENTER><BR><BR>",
-        "<HR>",
-        "</BODY>",
-        "</HTML>",
-    };
+    page.lines = no_match_page(cited_number);
     return page;
   }
   if (kind < 40) {
     facts.kind = CitationKind::SingleHit;
     facts.count = 1;
-    page.lines = {
-        "<HTML><HEAD><TITLE>Single Document</TITLE>",
-        "<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"1;URL=/netacgi/nph-Parser?Sect1=PTO2&Sect2=HITOFF&p=1&u=%2Fnetahtml%2F"
-        "PTO%2Fsearch-adv.htm&r=1&f=G&l=50&d=PTXT&S1=REF/" + cited_number + "&OS=ref/" + cited_number + "&RS=REF/" +
-            cited_number + "\">",
-        "</HEAD>",
-        "<BODY bgcolor=\"#FFFFFF\">",
-        "</BODY>",
-        "</HTML>",
-    };
+    page.lines = single_hit_page(cited_number);
     return page;
   }
   facts.kind = CitationKind::Results;

@@ -16,7 +16,7 @@ namespace bench {
 
 // What a generated patent page states, for checking what the extractors read.
 struct PatentFacts {
-  std::string patent_number;       // "6,123,456" or "6123456", as the title line has it
+  std::string patent_number;       // "6123456", as the title line has it
   std::string date;                // "September 12, 2000"
   int year = 0;                    // 2000
   std::string title;               // the title, one line of text

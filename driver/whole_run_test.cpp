@@ -99,27 +99,32 @@ std::string dateless(const std::string& name, std::string bytes) {
   return bytes;
 }
 
-unsigned little_endian16(const std::string& bytes, std::size_t at) {
-  if (at + 1 >= bytes.size()) return 0;
-  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+std::size_t little_endian(const std::string& bytes, std::size_t at, int size) {
+  std::size_t value = 0;
+  for (int i = size - 1; i >= 0; --i) {
+    const std::size_t p = at + static_cast<std::size_t>(i);
+    value = value * 256 + (p < bytes.size() ? static_cast<unsigned char>(bytes[p]) : 0u);
+  }
+  return value;
 }
 
-// Where offset `at` of a table file lies: the header, a field descriptor, or
-// a record and field.
+// Where offset `at` of a table file lies: the header, a field descriptor, a
+// record and field, or the end mark.
 std::string place_in_table(const std::string& bytes, std::size_t at) {
-  const std::size_t header_length = little_endian16(bytes, 8);
-  const std::size_t record_length = little_endian16(bytes, 10);
+  const std::size_t records = little_endian(bytes, 4, 4);
+  const std::size_t header_length = little_endian(bytes, 8, 2);
+  const std::size_t record_length = little_endian(bytes, 10, 2);
   if (at < 32) return "header";
   if (at < header_length) return "field descriptor " + std::to_string((at - 32) / 32 + 1);
   if (record_length == 0) return "records";
   const std::size_t record = (at - header_length) / record_length + 1;
+  if (record > records) return "end mark";
   std::size_t in_record = (at - header_length) % record_length;
   if (in_record == 0) return "record " + std::to_string(record) + ", deletion flag";
   in_record -= 1;
-  for (std::size_t d = 32; d + 32 <= header_length && bytes[d] != '\r'; d += 32) {
-    const char type = bytes[d + 11];
+  for (std::size_t d = 32; d + 32 <= std::min(header_length, bytes.size()) && bytes[d] != '\r'; d += 32) {
     const std::size_t width = static_cast<unsigned char>(bytes[d + 16]) +
-                              (type == 'C' ? 256u * static_cast<unsigned char>(bytes[d + 17]) : 0u);
+                              (bytes[d + 11] == 'C' ? 256u * static_cast<unsigned char>(bytes[d + 17]) : 0u);
     if (in_record < width) {
       return "record " + std::to_string(record) + ", field " + bytes.substr(d, bytes.find('\0', d) - d) +
              ", character " + std::to_string(in_record + 1);
@@ -135,8 +140,9 @@ std::string place_in_file(const std::string& name, const std::string& bytes, std
   if (extension == ".dbf") return place_in_table(bytes, at);
   if (extension == ".ntx") return "index page " + std::to_string(at / 1024);
   if (extension == ".dbt") return "memo block " + std::to_string(at / 512);
-  const std::size_t end = std::min(at, bytes.size());
-  return "line " + std::to_string(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n') + 1);
+  if (extension == ".mem") return "snapshot";
+  const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at, bytes.size()));
+  return "line " + std::to_string(std::count(bytes.begin(), end, '\n') + 1);
 }
 
 void expect_same_bytes(const std::string& name, const std::string& actual_bytes, const fs::path& expected_path) {

@@ -44,6 +44,10 @@ constexpr std::uint32_t kHeaderSize = 32;
 constexpr std::uint32_t kDescriptorSize = 32;
 constexpr std::uint32_t kMaxRecordLength = 65535;
 constexpr std::uint32_t kMaxDescriptorBytes = 65502;
+// Appended records are written in blocks of about this size, and a table read
+// in record order is read in blocks of this size.
+constexpr std::size_t kHeldBytes = 256 * 1024;
+constexpr std::uint32_t kReadAheadBytes = 64 * 1024;
 
 std::string descriptor_bytes(const FieldInfo& field) {
   std::string d(kDescriptorSize, '\0');
@@ -173,11 +177,13 @@ bool DbfFile::has_memo() const {
 }
 
 IoStatus DbfFile::create(const std::string& name, const std::vector<FieldInfo>& fields) {
+  close();
   fields_ = fields;
   for (FieldInfo& field : fields_) field.name = field.name.substr(0, 10);
   record_length_ = lay_out_fields(fields_);
   header_length_ = kHeaderSize + kDescriptorSize * static_cast<std::uint32_t>(fields_.size()) + 2;
   header_count_ = 0;
+  file_records_ = 0;
   version_ = has_memo() ? 0x83 : 0x03;
 
   std::string bytes(kHeaderSize, '\0');
@@ -196,6 +202,7 @@ IoStatus DbfFile::create(const std::string& name, const std::vector<FieldInfo>& 
 }
 
 IoStatus DbfFile::open(const std::string& name) {
+  close();
   fields_.clear();
   if (int err = file_.open_existing(name)) return IoStatus::unopened(err);
   char header[kHeaderSize];
@@ -203,6 +210,7 @@ IoStatus DbfFile::open(const std::string& name) {
   if (!status.ok()) return status;
   version_ = static_cast<std::uint8_t>(header[0]);
   header_count_ = get_u32(&header[4]);
+  file_records_ = header_count_;
   header_length_ = get_u16(&header[8]);
   record_length_ = get_u16(&header[10]);
   if (header_length_ < kHeaderSize + 1 || record_length_ < 1) return IoStatus::garbled();
@@ -220,21 +228,100 @@ IoStatus DbfFile::open(const std::string& name) {
   return {};
 }
 
-IoStatus DbfFile::read_records(std::uint32_t first, std::uint32_t n, char* buffer) const {
-  std::size_t bytes = static_cast<std::size_t>(n) * record_length_;
+void DbfFile::close() {
+  flush();
+  held_.clear();
+  forget_read_ahead();
+  next_read_ = 0;
+  file_.close();
+}
+
+IoStatus DbfFile::read_records(std::uint32_t first, std::uint32_t n, char* buffer) {
+  const std::uint32_t held_count = static_cast<std::uint32_t>(held_.size() / record_length_);
+  if (held_count > 0 && first < held_first_ + held_count && first + n > held_first_) {
+    if (first >= held_first_ && first + n <= held_first_ + held_count) {
+      std::memcpy(buffer, held_.data() + static_cast<std::size_t>(first - held_first_) * record_length_,
+                  static_cast<std::size_t>(n) * record_length_);
+      return {};
+    }
+    IoStatus status = flush();
+    if (!status.ok()) return status;
+  }
+  return read_from_file(first, n, buffer);
+}
+
+IoStatus DbfFile::read_from_file(std::uint32_t first, std::uint32_t n, char* buffer) {
+  const std::size_t bytes = static_cast<std::size_t>(n) * record_length_;
+  if (ahead_count_ > 0 && first >= ahead_first_ && first + n <= ahead_first_ + ahead_count_) {
+    std::memcpy(buffer, ahead_.data() + static_cast<std::size_t>(first - ahead_first_) * record_length_, bytes);
+    next_read_ = first + n;
+    return {};
+  }
+  const bool sequential = first == next_read_;
+  next_read_ = first + n;
+  const std::uint32_t block = std::max<std::uint32_t>(1, kReadAheadBytes / record_length_);
+  if (!sequential || n >= block) {
+    std::size_t got = 0;
+    IoStatus status = file_.read_at(record_offset(first), buffer, bytes, &got);
+    std::memset(buffer + got, ' ', bytes - got);
+    return status;
+  }
+  ahead_.resize(static_cast<std::size_t>(block) * record_length_);
   std::size_t got = 0;
-  IoStatus status = file_.read_at(record_offset(first), buffer, bytes, &got);
-  std::memset(buffer + got, ' ', bytes - got);
+  IoStatus status = file_.read_at(record_offset(first), ahead_.data(), ahead_.size(), &got);
+  forget_read_ahead();
+  if (status.ok()) {
+    ahead_first_ = first;
+    ahead_count_ = static_cast<std::uint32_t>(got / record_length_);
+  }
+  const std::size_t copied = std::min(got, bytes);
+  std::memcpy(buffer, ahead_.data(), copied);
+  std::memset(buffer + copied, ' ', bytes - copied);
   return status;
 }
 
+// Only records that the file does not hold yet are held back; a record the
+// file holds is rewritten in place at once.
 IoStatus DbfFile::write_records(std::uint32_t first, std::uint32_t n, const char* buffer) {
-  return file_.write_at(record_offset(first), buffer, static_cast<std::size_t>(n) * record_length_);
+  const std::size_t bytes = static_cast<std::size_t>(n) * record_length_;
+  if (ahead_count_ > 0 && first < ahead_first_ + ahead_count_ && first + n > ahead_first_) forget_read_ahead();
+  const std::uint32_t held_count = static_cast<std::uint32_t>(held_.size() / record_length_);
+  const bool joins_held = held_count > 0 && first >= held_first_ && first <= held_first_ + held_count;
+  if (!joins_held) {
+    const bool overlaps_held = held_count > 0 && first < held_first_ + held_count && first + n > held_first_;
+    if (overlaps_held || first > file_records_) {
+      IoStatus status = flush();
+      if (!status.ok()) return status;
+    }
+    if (first <= file_records_) {
+      IoStatus status = file_.write_at(record_offset(first), buffer, bytes);
+      if (status.ok()) file_records_ = std::max(file_records_, first + n - 1);
+      return status;
+    }
+    held_first_ = first;
+  }
+  const std::size_t at = static_cast<std::size_t>(first - held_first_) * record_length_;
+  if (at + bytes > held_.size()) held_.resize(at + bytes);
+  std::memcpy(held_.data() + at, buffer, bytes);
+  return held_.size() >= kHeldBytes ? flush() : IoStatus{};
+}
+
+IoStatus DbfFile::flush() {
+  if (held_.empty()) return {};
+  IoStatus status = file_.write_at(record_offset(held_first_), held_.data(), held_.size());
+  // After a failure the records stay held, so the next write tries them again.
+  if (!status.ok()) return status;
+  file_records_ = std::max(file_records_, held_first_ + static_cast<std::uint32_t>(held_.size() / record_length_) - 1);
+  held_.clear();
+  return status;
 }
 
 IoStatus DbfFile::write_header(std::uint32_t count) {
+  IoStatus status = flush();
+  if (!status.ok()) return status;
+  forget_read_ahead();
   char header[kHeaderSize];
-  IoStatus status = file_.read_exact(0, header, kHeaderSize);
+  status = file_.read_exact(0, header, kHeaderSize);
   if (!status.ok()) return status;
   header[0] = static_cast<char>(version_);
   put_header_date(&header[1], today());
@@ -242,6 +329,7 @@ IoStatus DbfFile::write_header(std::uint32_t count) {
   status = file_.write_at(0, header, kHeaderSize);
   if (!status.ok()) return status;
   header_count_ = count;
+  file_records_ = count;
   std::uint64_t end = record_offset(count + 1);
   status = file_.write_at(end, &kEndMark, 1);
   if (!status.ok()) return status;

@@ -57,7 +57,9 @@ class DbfFile {
   // descriptors or records the header announces; Garbled: the header makes
   // no sense.
   IoStatus open(const std::string& name);
-  void close() { file_.close(); }
+  // Writes the held records and closes the file; a failure to write them is
+  // lost here, so callers that report it call flush() first.
+  void close();
   bool is_open() const { return file_.is_open(); }
 
   const std::vector<FieldInfo>& fields() const { return fields_; }
@@ -67,20 +69,39 @@ class DbfFile {
   std::uint32_t record_length() const { return record_length_; }
 
   // Reads `n` whole records from record `first` on into `buffer`; bytes the
-  // file does not hold read as blanks.
-  IoStatus read_records(std::uint32_t first, std::uint32_t n, char* buffer) const;
-  // Writes `n` whole records from record `first` on.
+  // file does not hold read as blanks. Records written before are read as
+  // written, whether or not they have reached the file.
+  IoStatus read_records(std::uint32_t first, std::uint32_t n, char* buffer);
+  // Writes `n` whole records from record `first` on. Records past the end of
+  // the file (appends) are held and written in large blocks: a write that
+  // does not join them, a read that overlaps them only in part, flush(),
+  // write_header() and close() write them first; a failure shows in the call
+  // that writes them. Records the file holds are rewritten at once.
   IoStatus write_records(std::uint32_t first, std::uint32_t n, const char* buffer);
-  // Rewrites the 32 header bytes with today's date and `count`, writes the
-  // end mark after record `count` and cuts the file right after it.
+  // Writes the held records.
+  IoStatus flush();
+  // Writes the held records, rewrites the 32 header bytes with today's date
+  // and `count`, writes the end mark after record `count` and cuts the file
+  // right after it.
   IoStatus write_header(std::uint32_t count);
 
  private:
   std::uint64_t record_offset(std::uint32_t r) const {
     return header_length_ + static_cast<std::uint64_t>(r - 1) * record_length_;
   }
+  // Reads records through the read-ahead block; a read that goes on where the
+  // last one ended fills the block with the records after it.
+  IoStatus read_from_file(std::uint32_t first, std::uint32_t n, char* buffer);
+  void forget_read_ahead() { ahead_count_ = 0; }
 
   RawFile file_;                       // the open table file
+  std::uint32_t file_records_ = 0;     // records the file holds (its header may say fewer)
+  std::string held_;                   // appended records not yet in the file
+  std::uint32_t held_first_ = 0;       // record number of the first held record
+  std::string ahead_;                  // records read ahead, as the file holds them
+  std::uint32_t ahead_first_ = 0;      // record number of the first of them
+  std::uint32_t ahead_count_ = 0;      // how many of them are valid
+  std::uint32_t next_read_ = 0;        // the record after the last one read
   std::vector<FieldInfo> fields_;      // descriptors, offsets laid out
   std::uint8_t version_ = 0x03;        // byte 0 as read or written
   std::uint32_t header_count_ = 0;     // record count as the header states it

@@ -245,6 +245,7 @@ void TableImpl::close() {
   if (!open_) return;
   write_back();
   close_index();
+  check_write(dbf_.flush(), file_name_);
   if (appended_) {
     appended_ = false;
     check_write(dbf_.write_header(count_), file_name_);

@@ -623,7 +623,8 @@ TEST_F(EngineTest, DamagedIndexNeverCrashes) {
 }
 
 // A disk that fills up: the write that comes short is reported with "Quit"
-// as the only choice.
+// as the only choice. Appended records are written in blocks, at the latest
+// when the table closes.
 TEST_F(EngineTest, ShortWriteIsAWriteError) {
   tables::Table& t = make_table("t", {{"c", "c", 200, 0}});
   rlimit old{};
@@ -635,6 +636,7 @@ TEST_F(EngineTest, ShortWriteIsAWriteError) {
   bool quit = false;
   try {
     for (int i = 0; i < 40; ++i) append_texts(t, {"x"});
+    engine.close_all();
   } catch (const tables::QuitRun&) {
     quit = true;
   }
