@@ -77,6 +77,64 @@ TEST(DbfFile, RecordsAndHeaderWrite) {
   EXPECT_EQ(std::string(record, 9), "         ");  // beyond the file: blanks
 }
 
+// Appended records wait in memory and reach the file in blocks; every read
+// sees them, and the file holds them once something else is written,
+// flush() is called or the file is closed. A record the file already holds is
+// rewritten at once.
+TEST(DbfFile, AppendedRecordsAreHeldButAlwaysReadAsWritten) {
+  testing_support::ScratchDir dir;
+  DbfFile file;
+  ASSERT_TRUE(file.create("t.dbf", sample_fields()).ok());
+  const std::size_t empty = read_file("t.dbf").size();
+  ASSERT_TRUE(file.write_records(1, 1, " aaa 1.00").ok());
+  ASSERT_TRUE(file.write_records(2, 1, " bbb 2.00").ok());
+  ASSERT_TRUE(file.write_records(1, 1, "*aaa 1.50").ok());  // still held: changed in memory
+  EXPECT_EQ(read_file("t.dbf").size(), empty);
+  char two[18];
+  ASSERT_TRUE(file.read_records(1, 2, two).ok());
+  EXPECT_EQ(std::string(two, 18), "*aaa 1.50 bbb 2.00");
+
+  ASSERT_TRUE(file.flush().ok());
+  EXPECT_EQ(read_file("t.dbf").substr(98, 18), "*aaa 1.50 bbb 2.00");
+  ASSERT_TRUE(file.write_records(2, 1, " BBB 2.00").ok());  // in the file: written at once
+  EXPECT_EQ(read_file("t.dbf").substr(98, 18), "*aaa 1.50 BBB 2.00");
+
+  ASSERT_TRUE(file.write_records(3, 1, " ccc 3.00").ok());
+  EXPECT_EQ(read_file("t.dbf").size(), 98u + 18);
+  ASSERT_TRUE(file.read_records(2, 2, two).ok());  // reaches into the held record: it is written first
+  EXPECT_EQ(std::string(two, 18), " BBB 2.00 ccc 3.00");
+  EXPECT_EQ(read_file("t.dbf").substr(98), "*aaa 1.50 BBB 2.00 ccc 3.00");
+
+  ASSERT_TRUE(file.write_records(4, 1, " ddd 4.00").ok());
+  file.close();
+  EXPECT_EQ(read_file("t.dbf").substr(98), "*aaa 1.50 BBB 2.00 ccc 3.00 ddd 4.00");
+}
+
+// Records read one after the other come from one read of the file; a record
+// rewritten after that read is read as rewritten.
+TEST(DbfFile, ReadingInRecordOrderSeesEveryLaterWrite) {
+  testing_support::ScratchDir dir;
+  {
+    DbfFile file;
+    ASSERT_TRUE(file.create("t.dbf", sample_fields()).ok());
+    ASSERT_TRUE(file.write_records(1, 4, " aaa 1.00 bbb 2.00 ccc 3.00 ddd 4.00").ok());
+    ASSERT_TRUE(file.write_header(4).ok());
+  }
+  DbfFile file;
+  ASSERT_TRUE(file.open("t.dbf").ok());
+  char record[9];
+  ASSERT_TRUE(file.read_records(1, 1, record).ok());
+  ASSERT_TRUE(file.read_records(2, 1, record).ok());
+  EXPECT_EQ(std::string(record, 9), " bbb 2.00");
+  ASSERT_TRUE(file.write_records(3, 1, " CCC 3.00").ok());
+  ASSERT_TRUE(file.read_records(3, 1, record).ok());
+  EXPECT_EQ(std::string(record, 9), " CCC 3.00");
+  ASSERT_TRUE(file.read_records(4, 1, record).ok());
+  EXPECT_EQ(std::string(record, 9), " ddd 4.00");
+  ASSERT_TRUE(file.read_records(5, 1, record).ok());
+  EXPECT_EQ(std::string(record, 9), "\x1a        ");  // past the records: the end mark, then blanks
+}
+
 // A header of only a 0x0D terminator (header length 32 * n + 33), as some
 // other writers leave it, opens too.
 TEST(DbfFile, OpensAHeaderWithAOneByteTerminator) {

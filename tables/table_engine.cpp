@@ -243,6 +243,9 @@ bool TableImpl::create(const std::string& file_name, const std::vector<FieldInfo
 
 void TableImpl::close() {
   if (!open_) return;
+  // A report below that ends the run must not come again when the table is
+  // destroyed on the way out.
+  open_ = false;
   write_back();
   close_index();
   check_write(dbf_.flush(), file_name_);
@@ -250,7 +253,6 @@ void TableImpl::close() {
     appended_ = false;
     check_write(dbf_.write_header(count_), file_name_);
   }
-  open_ = false;
   dbf_.close();
   memo_.close();
   condition_ = nullptr;
