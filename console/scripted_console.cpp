@@ -7,14 +7,18 @@ namespace console {
 
 ScriptedConsole::ScriptedConsole(std::FILE* in, std::FILE* out, std::FILE* err)
     : in_(in), out_(out), err_(err), keys_([this] {
+        // What the screen shows is out before the program waits for a key.
+        std::fflush(out_);
         const int c = std::fgetc(in_);
         return c == EOF ? -1 : c;
       }) {}
 
+// Lines are written in blocks (a list phase prints a line for every record);
+// reading a key, an error report, a command and the end of the program
+// flush them.
 void ScriptedConsole::put_line(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), out_);
   std::fputc('\n', out_);
-  std::fflush(out_);
 }
 
 void ScriptedConsole::write_at(int, int, std::string_view text) { put_line(text); }

@@ -4,6 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "tables/error_report.h"
 #include "tables/text_rules.h"
 
@@ -13,17 +17,25 @@ namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
 
-// Reads a whole file; false with errno set when it cannot be opened or read.
-bool read_whole_file(const std::string& file_name, std::string& out) {
-  out.clear();
+constexpr std::size_t kFirstBufferSize = 1 << 18;
+
+// Reads a whole file into `buffer`, which keeps its size from page to page
+// (growing for a larger file), and sets `size` to the bytes read; false with
+// errno set when it cannot be opened or read.
+bool read_whole_file(const std::string& file_name, std::string& buffer, std::size_t& size) {
+  size = 0;
   std::FILE* file = std::fopen(file_name.c_str(), "rb");
   if (file == nullptr) return false;
-  char buffer[65536];
+  // Unbuffered: the reads go straight into the buffer.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  if (buffer.size() < kFirstBufferSize) buffer.resize(kFirstBufferSize);
   bool ok = true;
   for (;;) {
-    std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-    out.append(buffer, n);
-    if (n < sizeof buffer) {
+    if (size == buffer.size()) buffer.resize(2 * buffer.size());
+    const std::size_t wanted = buffer.size() - size;
+    const std::size_t n = std::fread(buffer.data() + size, 1, wanted, file);
+    size += n;
+    if (n < wanted) {
       ok = std::ferror(file) == 0;
       break;
     }
@@ -39,7 +51,8 @@ bool read_whole_file(const std::string& file_name, std::string& out) {
 LineTable::LineTable(std::size_t width) : width_(width) {}
 
 void LineTable::clear() {
-  bytes_.clear();
+  ++page_;
+  size_ = 0;
   lines_.clear();
   position_ = 1;
 }
@@ -47,7 +60,7 @@ void LineTable::clear() {
 void LineTable::load(const std::string& file_name) {
   clear();
   for (;;) {
-    if (read_whole_file(file_name, bytes_)) {
+    if (read_whole_file(file_name, bytes_, size_)) {
       split_lines();
       return;
     }
@@ -59,7 +72,7 @@ void LineTable::load(const std::string& file_name) {
     error.os_code = errno;
     error.can_retry = true;
     error.can_default = true;
-    bytes_.clear();
+    size_ = 0;
     tables::ProcedureFrame frame("APPEND_FROM_TEXT", __LINE__);
     if (tables::report_error(error) == tables::Choice::Default) return;
   }
@@ -68,23 +81,44 @@ void LineTable::load(const std::string& file_name) {
 void LineTable::load_bytes(std::string_view bytes) {
   clear();
   bytes_.assign(bytes);
+  size_ = bytes_.size();
   split_lines();
 }
 
 // Lines end only at CR LF; a lone CR or LF belongs to the line. A 0x1A that
-// is the file's last byte closes the file and is no part of a line.
+// is the file's last byte closes the file and is no part of a line. Every LF
+// after a CR ends a line: the byte before a line's first byte is the LF that
+// ended the line before, so no CR LF reaches back into an earlier line.
 void LineTable::split_lines() {
   lines_.clear();
-  std::size_t end = bytes_.size();
+  std::size_t end = size_;
   if (end > 0 && bytes_[end - 1] == kEndOfFileMark) --end;
-  std::string_view all(bytes_.data(), end);
+  const char* const bytes = bytes_.data();
   std::size_t start = 0;
-  while (start < end) {
-    std::size_t line_end = all.find("\r\n", start);
-    std::size_t length = (line_end == std::string_view::npos ? end : line_end) - start;
+  auto line_end_at = [&](std::size_t lf) {
+    if (lf == 0 || bytes[lf - 1] != '\r') return;
+    const std::size_t length = lf - 1 - start;
     lines_.push_back({start, length < width_ ? length : width_});
-    if (line_end == std::string_view::npos) break;
-    start = line_end + 2;
+    start = lf + 1;
+  };
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; at + 16 <= end; at += 16) {
+    auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), lf)));
+    while (found != 0) {
+      line_end_at(at + static_cast<std::size_t>(__builtin_ctz(found)));
+      found &= found - 1;
+    }
+  }
+#endif
+  for (; at < end; ++at) {
+    if (bytes[at] == '\n') line_end_at(at);
+  }
+  if (start < end) {
+    const std::size_t length = end - start;
+    lines_.push_back({start, length < width_ ? length : width_});
   }
   position_ = 1;
 }
@@ -93,7 +127,7 @@ void LineTable::go_first() { position_ = 1; }
 
 std::string_view LineTable::line_bytes(std::size_t line) const {
   const LineSpan& span = lines_[line - 1];
-  return std::string_view(bytes_).substr(span.offset, span.length);
+  return std::string_view(bytes_.data() + span.offset, span.length);
 }
 
 bool LineTable::line_holds(std::size_t line, std::string_view marker) const {
@@ -120,7 +154,7 @@ std::size_t LineTable::first_line_holding(std::string_view marker, std::size_t f
   }
   std::size_t offset = lines_[from_line - 1].offset;
   for (;;) {
-    const std::size_t hit = text::search(bytes_, marker, offset);
+    const std::size_t hit = text::search(std::string_view(bytes_.data(), size_), marker, offset);
     if (hit == std::string_view::npos) return past_end;
     const std::size_t line = line_at(hit);
     const LineSpan& span = lines_[line - 1];
@@ -167,7 +201,36 @@ std::string LineTable::text() const {
 
 std::string_view LineTable::trimmed() const { return text::trim(raw()); }
 
-bool LineTable::holds(std::string_view marker) const { return !at_end() && line_holds(position_, marker); }
+LineTable::NextMatch& LineTable::next_match(std::string_view marker) const {
+  NextMatch* reused = &next_matches_[0];
+  for (NextMatch& entry : next_matches_) {
+    if (entry.marker == marker) {
+      entry.last_use = ++match_uses_;
+      return entry;
+    }
+    if (entry.last_use < reused->last_use) reused = &entry;
+  }
+  reused->marker.assign(marker);
+  reused->page = 0;
+  reused->last_use = ++match_uses_;
+  return *reused;
+}
+
+// No match starts between `from` and `at`, so the line holds the marker only
+// when `at` begins a match within its kept part; any later start in the line
+// would end beyond that part too.
+bool LineTable::holds(std::string_view marker) const {
+  if (at_end()) return false;
+  if (marker.empty() || marker.back() == ' ') return line_holds(position_, marker);
+  const LineSpan& span = lines_[position_ - 1];
+  NextMatch& next = next_match(marker);
+  if (next.page != page_ || next.from > span.offset || (next.at != std::string_view::npos && next.at < span.offset)) {
+    next.page = page_;
+    next.from = span.offset;
+    next.at = text::search(std::string_view(bytes_.data(), size_), marker, span.offset);
+  }
+  return next.at != std::string_view::npos && next.at + marker.size() <= span.offset + span.length;
+}
 
 void LineTable::join_up_to(std::string& value, std::string_view marker) {
   move_on(1);

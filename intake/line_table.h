@@ -8,7 +8,9 @@
 // (created empty before a page loop, deleted after it); it never receives the
 // lines, which would cost a full-width record per line.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,10 +90,26 @@ class LineTable {
   std::string_view line_bytes(std::size_t line) const;
 
   std::size_t width_;              // field width of the line
-  std::string bytes_;              // the page file's bytes
+  // Where a marker next occurs in the page, from the line it was last looked
+  // for on: a walk over the lines that tests each one for the same marker
+  // searches the page once instead of every line.
+  struct NextMatch {
+    std::string marker;           // "" for a free entry
+    std::uint64_t page = 0;       // the load it belongs to
+    std::size_t from = 0;         // offset the search began at
+    std::size_t at = 0;           // first match at or after `from`, or npos
+    std::uint64_t last_use = 0;   // for choosing the entry to reuse
+  };
+  NextMatch& next_match(std::string_view marker) const;
+
+  std::string bytes_;              // the page file's bytes, in its first size_ bytes
+  std::size_t size_ = 0;           // bytes of the page
   std::vector<LineSpan> lines_;    // lines 1..L, as pieces of bytes_
   std::size_t position_ = 1;       // 1..L, or L + 1
   std::string last_marker_;        // marker of the last find
+  std::uint64_t page_ = 1;         // counts the loads and clears
+  mutable std::array<NextMatch, 4> next_matches_;  // markers tested by holds()
+  mutable std::uint64_t match_uses_ = 0;           // uses of next_matches_
 };
 
 }  // namespace intake

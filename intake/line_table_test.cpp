@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "tables/error_report.h"
+#include "tables/text_rules.h"
 #include "testing/scratch_dir.h"
 
 namespace intake {
@@ -52,6 +53,25 @@ TEST(LineTableLoad, SplitsOnlyAtCrLf) {
     EXPECT_EQ(all_lines(table), c.lines) << c.name;
     EXPECT_EQ(table.line_count(), c.lines.size()) << c.name;
   }
+}
+
+// Long pages are split many bytes at a time; the line ends fall at every
+// place within those steps, with lone CRs and LFs and CR CR LF among them.
+TEST(LineTableLoad, SplitsLongPagesLikeShortOnes) {
+  std::string bytes;
+  std::vector<std::string> expected;
+  for (int length = 0; length < 70; ++length) {
+    std::string line(static_cast<std::size_t>(length), 'x');
+    if (length % 7 == 3) line[static_cast<std::size_t>(length / 2)] = '\n';
+    if (length % 11 == 5) line.back() = '\r';
+    bytes += line + "\r\n";
+    expected.push_back(line);
+  }
+  bytes += "last\n";
+  expected.push_back("last\n");
+  LineTable table(kMainLineWidth);
+  table.load_bytes(bytes);
+  EXPECT_EQ(all_lines(table), expected);
 }
 
 TEST(LineTableLoad, CutsLongLinesAtTheWidthAndSkipsTheirRest) {
@@ -219,6 +239,31 @@ TEST(LineTableFind, MatchesOutsideTheKeptLinesDoNotCount) {
   EXPECT_EQ(table.position(), 5u);
   EXPECT_TRUE(table.find("Y"));
   EXPECT_FALSE(table.find_next());
+}
+
+// A walk over the lines that tests each one, forwards, backwards and with
+// several markers in turn, sees what the line's own text holds.
+TEST(LineTableFind, HoldsAgreesWithTheLineTextOnEveryWalk) {
+  LineTable table(8);
+  table.load_bytes("<a>1</a>\r\nxx<a>xxxx<a>\r\n\r\n</TD><a>\r\nab</TD>\r\n<a><a>\x1a");
+  const std::vector<std::string_view> markers = {"<a>", "</TD>", "a>", "xx<a"};
+  auto check_line = [&] {
+    for (std::string_view marker : markers) {
+      EXPECT_EQ(table.holds(marker), text::contains(table.raw(), marker))
+          << "line " << table.position() << " marker " << marker;
+    }
+  };
+  for (table.go_first(); !table.at_end(); table.move_on()) check_line();
+  for (std::size_t line = table.line_count(); line >= 1; --line) {
+    table.go_first();
+    table.move_on(line - 1);
+    check_line();
+  }
+  table.load_bytes("z\r\n<a>");  // a new page: nothing of the last one is kept
+  table.go_first();
+  EXPECT_FALSE(table.holds("<a>"));
+  table.move_on();
+  EXPECT_TRUE(table.holds("<a>"));
 }
 
 TEST(LineTableFind, FindNextWalksTheLaterLinesHoldingTheSameMarker) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "tables/file_ops.h"
 #include "tables/text_rules.h"
 
@@ -29,7 +33,7 @@ constexpr char kBlank = ' ';
 // The read buffer and the output buffer, made once per conversion.
 struct CopyBuffers {
   std::unique_ptr<char[]> in{new char[kChunkSize]};
-  std::unique_ptr<char[]> out{new char[2 * kChunkSize + 1]};  // an LF needs two bytes
+  std::unique_ptr<char[]> out{new char[2 * kChunkSize + 16]};  // an LF needs two bytes; 15 for the last copy
 };
 
 // The line ends and trailing blanks of one page, carried from chunk to chunk
@@ -53,7 +57,7 @@ class PageTextWriter {
   void write_blanks(std::uint64_t count);
 
   tables::FileHandle output_;                 // the page text file
-  char* out_;                                 // 2 * kChunkSize + 1 bytes, not owned
+  char* out_;                                 // 2 * kChunkSize + 16 bytes, not owned
   bool odd_cr_ = false;                       // a CR whose partner may still come
   std::uint64_t held_blanks_ = 0;             // blanks not yet written, last in the output
   std::uint64_t input_size_ = 0;              // bytes read so far
@@ -69,24 +73,44 @@ inline bool holds_line_end_byte(std::uint64_t word) {
   return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
 }
 
+// Copies the bytes before the first CR or LF of in[0..n) to `out` and returns
+// their count. It may store up to 15 bytes more to `out` than it reports.
+inline std::size_t copy_to_line_end(const char* in, std::size_t n, char* out) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8(kCR);
+  const __m128i lf = _mm_set1_epi8(kLF);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+    const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (ends != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(ends)));
+  }
+#endif
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    if (holds_line_end_byte(word)) break;
+    std::memcpy(out + i, in + i, 8);
+  }
+  for (; i < n && in[i] != kCR && in[i] != kLF; ++i) out[i] = in[i];
+  return i;
+}
+
 // Pairs of CRs are collapsed as they complete, so one pending CR is all the
 // state the collapse needs; an LF always ends up as CR LF whether or not a
-// lone CR stands before it (CR LF -> CR CR LF -> CR LF). Runs of eight bytes
-// without CR or LF are copied as they are, which is most of a page.
+// lone CR stands before it (CR LF -> CR CR LF -> CR LF). The runs between
+// line ends, most of a page, are copied as they are.
 void PageTextWriter::add(const char* in, std::size_t n) {
   input_size_ += n;
   char* o = out_;
   const char* const end = in + n;
   while (in != end) {
-    if (!odd_cr_ && end - in >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, in, 8);
-      if (!holds_line_end_byte(word)) {
-        std::memcpy(o, in, 8);
-        o += 8;
-        in += 8;
-        continue;
-      }
+    if (!odd_cr_) {
+      const std::size_t run = copy_to_line_end(in, static_cast<std::size_t>(end - in), o);
+      in += run;
+      o += run;
+      if (in == end) break;
     }
     const char c = *in++;
     if (c == kCR) {

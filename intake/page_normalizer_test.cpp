@@ -117,6 +117,16 @@ TEST(PageNormalizer, AgreesWithTheWholeFileRuleOnMixedBytes) {
     const std::string text = converted(input);
     ASSERT_EQ(text, whole_file_rule(input)) << "size " << size;
   }
+  // Sparse line ends, as in pages: long runs are copied many bytes at a time,
+  // and the line ends fall at every place within such a run.
+  for (std::size_t size : sizes) {
+    std::string input(size, 'a');
+    for (char& c : input) {
+      const unsigned pick = random() % 40;
+      c = pick < 3 ? alphabet[pick] : static_cast<char>('b' + pick % 20);
+    }
+    ASSERT_EQ(converted(input), whole_file_rule(input)) << "sparse, size " << size;
+  }
 }
 
 TEST(PageNormalizer, HeldBlanksAcrossTheReadBuffer) {

@@ -44,10 +44,10 @@ constexpr std::uint32_t kHeaderSize = 32;
 constexpr std::uint32_t kDescriptorSize = 32;
 constexpr std::uint32_t kMaxRecordLength = 65535;
 constexpr std::uint32_t kMaxDescriptorBytes = 65502;
-// Appended records are written in blocks of about this size, and a table read
-// in record order is read in blocks of this size.
-constexpr std::size_t kHeldBytes = 256 * 1024;
-constexpr std::uint32_t kReadAheadBytes = 64 * 1024;
+// Records are kept in memory in blocks of about this size, at most
+// kKeptBlocks of them for a table.
+constexpr std::uint32_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kKeptBlocks = 32;
 
 std::string descriptor_bytes(const FieldInfo& field) {
   std::string d(kDescriptorSize, '\0');
@@ -181,6 +181,7 @@ IoStatus DbfFile::create(const std::string& name, const std::vector<FieldInfo>& 
   fields_ = fields;
   for (FieldInfo& field : fields_) field.name = field.name.substr(0, 10);
   record_length_ = lay_out_fields(fields_);
+  records_per_block_ = std::max<std::uint32_t>(1, kBlockBytes / record_length_);
   header_length_ = kHeaderSize + kDescriptorSize * static_cast<std::uint32_t>(fields_.size()) + 2;
   header_count_ = 0;
   file_records_ = 0;
@@ -214,6 +215,7 @@ IoStatus DbfFile::open(const std::string& name) {
   header_length_ = get_u16(&header[8]);
   record_length_ = get_u16(&header[10]);
   if (header_length_ < kHeaderSize + 1 || record_length_ < 1) return IoStatus::garbled();
+  records_per_block_ = std::max<std::uint32_t>(1, kBlockBytes / record_length_);
 
   std::string area(header_length_ - kHeaderSize, '\0');
   status = file_.read_exact(kHeaderSize, area.data(), area.size());
@@ -230,96 +232,127 @@ IoStatus DbfFile::open(const std::string& name) {
 
 void DbfFile::close() {
   flush();
-  held_.clear();
-  forget_read_ahead();
-  next_read_ = 0;
+  forget_blocks();
   file_.close();
 }
 
+DbfFile::Block* DbfFile::block(std::uint32_t index, IoStatus* status) {
+  auto kept = blocks_.find(index);
+  if (kept != blocks_.end()) {
+    kept->second.last_use = ++uses_;
+    return &kept->second;
+  }
+  *status = make_room();
+  if (!status->ok()) return nullptr;
+  Block b;
+  b.bytes.assign(static_cast<std::size_t>(records_per_block_) * record_length_, ' ');
+  const std::uint32_t first = block_first(index);
+  // A block past the records of the file holds only what is written into it.
+  if (first <= file_records_) {
+    std::size_t got = 0;
+    *status = file_.read_at(record_offset(first), b.bytes.data(), b.bytes.size(), &got);
+    if (!status->ok()) return nullptr;
+  }
+  b.last_use = ++uses_;
+  return &blocks_.emplace(index, std::move(b)).first->second;
+}
+
+IoStatus DbfFile::write_changed(std::uint32_t index, Block& b) {
+  if (b.changed_lo == b.changed_hi) return {};
+  const std::uint32_t first = block_first(index) + b.changed_lo;
+  IoStatus status = file_.write_at(record_offset(first),
+                                   b.bytes.data() + static_cast<std::size_t>(b.changed_lo) * record_length_,
+                                   static_cast<std::size_t>(b.changed_hi - b.changed_lo) * record_length_);
+  // After a failure the records stay changed, so a later write tries again.
+  if (!status.ok()) return status;
+  file_records_ = std::max(file_records_, first + (b.changed_hi - b.changed_lo) - 1);
+  b.changed_lo = b.changed_hi = 0;
+  return status;
+}
+
+// The least recently used block leaves when all places are taken.
+IoStatus DbfFile::make_room() {
+  if (blocks_.size() < kKeptBlocks) return {};
+  auto leaving = blocks_.begin();
+  for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
+    if (it->second.last_use < leaving->second.last_use) leaving = it;
+  }
+  IoStatus status = write_changed(leaving->first, leaving->second);
+  if (status.ok()) blocks_.erase(leaving);
+  return status;
+}
+
 IoStatus DbfFile::read_records(std::uint32_t first, std::uint32_t n, char* buffer) {
-  const std::uint32_t held_count = static_cast<std::uint32_t>(held_.size() / record_length_);
-  if (held_count > 0 && first < held_first_ + held_count && first + n > held_first_) {
-    if (first >= held_first_ && first + n <= held_first_ + held_count) {
-      std::memcpy(buffer, held_.data() + static_cast<std::size_t>(first - held_first_) * record_length_,
-                  static_cast<std::size_t>(n) * record_length_);
-      return {};
+  IoStatus status;
+  while (n > 0) {
+    const std::uint32_t index = (first - 1) / records_per_block_;
+    const std::uint32_t in_block = (first - 1) % records_per_block_;
+    const std::uint32_t count = std::min(n, records_per_block_ - in_block);
+    const std::size_t bytes = static_cast<std::size_t>(count) * record_length_;
+    if (in_block == 0 && count == records_per_block_ && blocks_.find(index) == blocks_.end()) {
+      // A whole block not kept is read straight into the buffer.
+      std::size_t got = 0;
+      status = file_.read_at(record_offset(first), buffer, bytes, &got);
+      std::memset(buffer + got, ' ', bytes - got);
+      if (!status.ok()) return status;
+    } else {
+      Block* b = block(index, &status);
+      if (b == nullptr) {
+        std::memset(buffer, ' ', static_cast<std::size_t>(n) * record_length_);
+        return status;
+      }
+      std::memcpy(buffer, b->bytes.data() + static_cast<std::size_t>(in_block) * record_length_, bytes);
     }
-    IoStatus status = flush();
+    buffer += bytes;
+    first += count;
+    n -= count;
+  }
+  return status;
+}
+
+IoStatus DbfFile::write_records(std::uint32_t first, std::uint32_t n, const char* buffer) {
+  IoStatus status;
+  while (n > 0) {
+    const std::uint32_t index = (first - 1) / records_per_block_;
+    const std::uint32_t in_block = (first - 1) % records_per_block_;
+    const std::uint32_t count = std::min(n, records_per_block_ - in_block);
+    const std::size_t bytes = static_cast<std::size_t>(count) * record_length_;
+    Block* b = block(index, &status);
+    if (b == nullptr) return status;
+    std::memcpy(b->bytes.data() + static_cast<std::size_t>(in_block) * record_length_, buffer, bytes);
+    if (b->changed_lo == b->changed_hi) {
+      b->changed_lo = in_block;
+      b->changed_hi = in_block + count;
+    } else {
+      b->changed_lo = std::min(b->changed_lo, in_block);
+      b->changed_hi = std::max(b->changed_hi, in_block + count);
+    }
+    buffer += bytes;
+    first += count;
+    n -= count;
+  }
+  return status;
+}
+
+// In file order, so that appended records extend the file block by block.
+IoStatus DbfFile::flush() {
+  std::vector<std::uint32_t> changed;
+  for (const auto& [index, b] : blocks_) {
+    if (b.changed_lo != b.changed_hi) changed.push_back(index);
+  }
+  std::sort(changed.begin(), changed.end());
+  for (std::uint32_t index : changed) {
+    IoStatus status = write_changed(index, blocks_.at(index));
     if (!status.ok()) return status;
   }
-  return read_from_file(first, n, buffer);
-}
-
-IoStatus DbfFile::read_from_file(std::uint32_t first, std::uint32_t n, char* buffer) {
-  const std::size_t bytes = static_cast<std::size_t>(n) * record_length_;
-  if (ahead_count_ > 0 && first >= ahead_first_ && first + n <= ahead_first_ + ahead_count_) {
-    std::memcpy(buffer, ahead_.data() + static_cast<std::size_t>(first - ahead_first_) * record_length_, bytes);
-    next_read_ = first + n;
-    return {};
-  }
-  const bool sequential = first == next_read_;
-  next_read_ = first + n;
-  const std::uint32_t block = std::max<std::uint32_t>(1, kReadAheadBytes / record_length_);
-  if (!sequential || n >= block) {
-    std::size_t got = 0;
-    IoStatus status = file_.read_at(record_offset(first), buffer, bytes, &got);
-    std::memset(buffer + got, ' ', bytes - got);
-    return status;
-  }
-  ahead_.resize(static_cast<std::size_t>(block) * record_length_);
-  std::size_t got = 0;
-  IoStatus status = file_.read_at(record_offset(first), ahead_.data(), ahead_.size(), &got);
-  forget_read_ahead();
-  if (status.ok()) {
-    ahead_first_ = first;
-    ahead_count_ = static_cast<std::uint32_t>(got / record_length_);
-  }
-  const std::size_t copied = std::min(got, bytes);
-  std::memcpy(buffer, ahead_.data(), copied);
-  std::memset(buffer + copied, ' ', bytes - copied);
-  return status;
-}
-
-// Only records that the file does not hold yet are held back; a record the
-// file holds is rewritten in place at once.
-IoStatus DbfFile::write_records(std::uint32_t first, std::uint32_t n, const char* buffer) {
-  const std::size_t bytes = static_cast<std::size_t>(n) * record_length_;
-  if (ahead_count_ > 0 && first < ahead_first_ + ahead_count_ && first + n > ahead_first_) forget_read_ahead();
-  const std::uint32_t held_count = static_cast<std::uint32_t>(held_.size() / record_length_);
-  const bool joins_held = held_count > 0 && first >= held_first_ && first <= held_first_ + held_count;
-  if (!joins_held) {
-    const bool overlaps_held = held_count > 0 && first < held_first_ + held_count && first + n > held_first_;
-    if (overlaps_held || first > file_records_) {
-      IoStatus status = flush();
-      if (!status.ok()) return status;
-    }
-    if (first <= file_records_) {
-      IoStatus status = file_.write_at(record_offset(first), buffer, bytes);
-      if (status.ok()) file_records_ = std::max(file_records_, first + n - 1);
-      return status;
-    }
-    held_first_ = first;
-  }
-  const std::size_t at = static_cast<std::size_t>(first - held_first_) * record_length_;
-  if (at + bytes > held_.size()) held_.resize(at + bytes);
-  std::memcpy(held_.data() + at, buffer, bytes);
-  return held_.size() >= kHeldBytes ? flush() : IoStatus{};
-}
-
-IoStatus DbfFile::flush() {
-  if (held_.empty()) return {};
-  IoStatus status = file_.write_at(record_offset(held_first_), held_.data(), held_.size());
-  // After a failure the records stay held, so the next write tries them again.
-  if (!status.ok()) return status;
-  file_records_ = std::max(file_records_, held_first_ + static_cast<std::uint32_t>(held_.size() / record_length_) - 1);
-  held_.clear();
-  return status;
+  return {};
 }
 
 IoStatus DbfFile::write_header(std::uint32_t count) {
   IoStatus status = flush();
   if (!status.ok()) return status;
-  forget_read_ahead();
+  // The cut may take records the kept blocks still hold.
+  forget_blocks();
   char header[kHeaderSize];
   status = file_.read_exact(0, header, kHeaderSize);
   if (!status.ok()) return status;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tables/raw_file.h"
@@ -57,8 +58,8 @@ class DbfFile {
   // descriptors or records the header announces; Garbled: the header makes
   // no sense.
   IoStatus open(const std::string& name);
-  // Writes the held records and closes the file; a failure to write them is
-  // lost here, so callers that report it call flush() first.
+  // Writes the changed records and closes the file; a failure to write them
+  // is lost here, so callers that report it call flush() first.
   void close();
   bool is_open() const { return file_.is_open(); }
 
@@ -72,36 +73,43 @@ class DbfFile {
   // file does not hold read as blanks. Records written before are read as
   // written, whether or not they have reached the file.
   IoStatus read_records(std::uint32_t first, std::uint32_t n, char* buffer);
-  // Writes `n` whole records from record `first` on. Records past the end of
-  // the file (appends) are held and written in large blocks: a write that
-  // does not join them, a read that overlaps them only in part, flush(),
-  // write_header() and close() write them first; a failure shows in the call
-  // that writes them. Records the file holds are rewritten at once.
+  // Writes `n` whole records from record `first` on. Records are kept in
+  // blocks of about 64 KB (at most 32 blocks, the least recently used one
+  // leaving first) and written when their block leaves, by flush(),
+  // write_header() and close(); a failure shows in the call that writes.
   IoStatus write_records(std::uint32_t first, std::uint32_t n, const char* buffer);
-  // Writes the held records.
+  // Writes every changed record that is kept.
   IoStatus flush();
-  // Writes the held records, rewrites the 32 header bytes with today's date
-  // and `count`, writes the end mark after record `count` and cuts the file
-  // right after it.
+  // flush(), then rewrites the 32 header bytes with today's date and `count`,
+  // writes the end mark after record `count` and cuts the file right after it.
   IoStatus write_header(std::uint32_t count);
 
  private:
+  // Records first .. first + records_per_block_ - 1, as the file holds them
+  // or as written since.
+  struct Block {
+    std::string bytes;             // records_per_block_ whole records
+    std::uint32_t changed_lo = 0;  // changed records [changed_lo, changed_hi) of the block
+    std::uint32_t changed_hi = 0;
+    std::uint64_t last_use = 0;    // for choosing the block that leaves
+  };
+
   std::uint64_t record_offset(std::uint32_t r) const {
     return header_length_ + static_cast<std::uint64_t>(r - 1) * record_length_;
   }
-  // Reads records through the read-ahead block; a read that goes on where the
-  // last one ended fills the block with the records after it.
-  IoStatus read_from_file(std::uint32_t first, std::uint32_t n, char* buffer);
-  void forget_read_ahead() { ahead_count_ = 0; }
+  std::uint32_t block_first(std::uint32_t index) const { return index * records_per_block_ + 1; }
+  // The block of that index, read from the file when it is not kept; nullptr
+  // (with `status` set) when the read or the write of a leaving block fails.
+  Block* block(std::uint32_t index, IoStatus* status);
+  IoStatus write_changed(std::uint32_t index, Block& b);
+  IoStatus make_room();
+  void forget_blocks() { blocks_.clear(); }
 
   RawFile file_;                       // the open table file
   std::uint32_t file_records_ = 0;     // records the file holds (its header may say fewer)
-  std::string held_;                   // appended records not yet in the file
-  std::uint32_t held_first_ = 0;       // record number of the first held record
-  std::string ahead_;                  // records read ahead, as the file holds them
-  std::uint32_t ahead_first_ = 0;      // record number of the first of them
-  std::uint32_t ahead_count_ = 0;      // how many of them are valid
-  std::uint32_t next_read_ = 0;        // the record after the last one read
+  std::uint32_t records_per_block_ = 1;
+  std::unordered_map<std::uint32_t, Block> blocks_;  // kept blocks by index
+  std::uint64_t uses_ = 0;             // block uses so far
   std::vector<FieldInfo> fields_;      // descriptors, offsets laid out
   std::uint8_t version_ = 0x03;        // byte 0 as read or written
   std::uint32_t header_count_ = 0;     // record count as the header states it

@@ -77,37 +77,58 @@ TEST(DbfFile, RecordsAndHeaderWrite) {
   EXPECT_EQ(std::string(record, 9), "         ");  // beyond the file: blanks
 }
 
-// Appended records wait in memory and reach the file in blocks; every read
-// sees them, and the file holds them once something else is written,
-// flush() is called or the file is closed. A record the file already holds is
-// rewritten at once.
-TEST(DbfFile, AppendedRecordsAreHeldButAlwaysReadAsWritten) {
+// Written records are kept in memory and reach the file later; every read
+// sees them, and the file holds them once flush(), write_header() or close()
+// has run.
+TEST(DbfFile, WrittenRecordsAreReadAsWrittenAndReachTheFileLater) {
   testing_support::ScratchDir dir;
   DbfFile file;
   ASSERT_TRUE(file.create("t.dbf", sample_fields()).ok());
   const std::size_t empty = read_file("t.dbf").size();
   ASSERT_TRUE(file.write_records(1, 1, " aaa 1.00").ok());
   ASSERT_TRUE(file.write_records(2, 1, " bbb 2.00").ok());
-  ASSERT_TRUE(file.write_records(1, 1, "*aaa 1.50").ok());  // still held: changed in memory
+  ASSERT_TRUE(file.write_records(1, 1, "*aaa 1.50").ok());
   EXPECT_EQ(read_file("t.dbf").size(), empty);
   char two[18];
   ASSERT_TRUE(file.read_records(1, 2, two).ok());
   EXPECT_EQ(std::string(two, 18), "*aaa 1.50 bbb 2.00");
 
   ASSERT_TRUE(file.flush().ok());
-  EXPECT_EQ(read_file("t.dbf").substr(98, 18), "*aaa 1.50 bbb 2.00");
-  ASSERT_TRUE(file.write_records(2, 1, " BBB 2.00").ok());  // in the file: written at once
-  EXPECT_EQ(read_file("t.dbf").substr(98, 18), "*aaa 1.50 BBB 2.00");
-
+  EXPECT_EQ(read_file("t.dbf").substr(98), "*aaa 1.50 bbb 2.00");
+  ASSERT_TRUE(file.write_records(2, 1, " BBB 2.00").ok());
   ASSERT_TRUE(file.write_records(3, 1, " ccc 3.00").ok());
-  EXPECT_EQ(read_file("t.dbf").size(), 98u + 18);
-  ASSERT_TRUE(file.read_records(2, 2, two).ok());  // reaches into the held record: it is written first
+  ASSERT_TRUE(file.read_records(2, 2, two).ok());
   EXPECT_EQ(std::string(two, 18), " BBB 2.00 ccc 3.00");
-  EXPECT_EQ(read_file("t.dbf").substr(98), "*aaa 1.50 BBB 2.00 ccc 3.00");
-
-  ASSERT_TRUE(file.write_records(4, 1, " ddd 4.00").ok());
+  EXPECT_EQ(read_file("t.dbf").substr(98), "*aaa 1.50 bbb 2.00");
   file.close();
-  EXPECT_EQ(read_file("t.dbf").substr(98), "*aaa 1.50 BBB 2.00 ccc 3.00 ddd 4.00");
+  EXPECT_EQ(read_file("t.dbf").substr(98), "*aaa 1.50 BBB 2.00 ccc 3.00");
+}
+
+// The blocks kept are few: writing many more records sends the first ones
+// to the file, and reading them again reads them back from it.
+TEST(DbfFile, TheLeastRecentlyUsedBlockLeavesFirst) {
+  testing_support::ScratchDir dir;
+  DbfFile file;
+  ASSERT_TRUE(file.create("w.dbf", {{"T", 'C', 6000, 0, 0}}).ok());  // ten records a block
+  std::string record(6001, ' ');
+  const std::uint32_t records = 400;
+  for (std::uint32_t r = 1; r <= records; ++r) {
+    record.replace(1, 6, std::to_string(100000 + r));
+    ASSERT_TRUE(file.write_records(r, 1, record.data()).ok());
+  }
+  const std::size_t head = file.header_length();
+  const std::string early = read_file("w.dbf");
+  ASSERT_GE(early.size(), head + 6001 * 10);
+  EXPECT_EQ(early.substr(head + 1, 6), "100001");
+  EXPECT_LT(early.size(), head + 6001 * records);
+  for (std::uint32_t r : {1u, 200u, records}) {
+    ASSERT_TRUE(file.read_records(r, 1, record.data()).ok());
+    EXPECT_EQ(record.substr(1, 6), std::to_string(100000 + r));
+  }
+  ASSERT_TRUE(file.write_header(records).ok());
+  const std::string all = read_file("w.dbf");
+  ASSERT_EQ(all.size(), head + 6001 * records + 1);
+  EXPECT_EQ(all.substr(head + 6001 * (records - 1) + 1, 6), std::to_string(100000 + records));
 }
 
 // Records read one after the other come from one read of the file; a record

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "testing/scratch_dir.h"
 
 namespace tables {
@@ -31,11 +34,13 @@ TEST(MemoFile, TextsTakeLengthPlus512Over512Blocks) {
   EXPECT_EQ(block, 1u);
   // 511 bytes and the first 0x1A fill block 1; the second 0x1A lies in block
   // 2, which the next text overwrites.
+  ASSERT_TRUE(memo.flush().ok());
   EXPECT_EQ(read_file("t.dbt").size(), 512u + 513);
   ASSERT_TRUE(memo.write_text(std::string(512, 'b'), &block).ok());
   EXPECT_EQ(block, 2u);
   ASSERT_TRUE(memo.write_text("c", &block).ok());
   EXPECT_EQ(block, 4u);
+  ASSERT_TRUE(memo.flush().ok());
   std::string b = read_file("t.dbt");
   EXPECT_EQ(b.size(), 4 * 512u + 3);
   EXPECT_EQ(to_hex(b.substr(0, 4)), "05 00 00 00");
@@ -53,6 +58,33 @@ TEST(MemoFile, TextsTakeLengthPlus512Over512Blocks) {
   EXPECT_EQ(text, std::string(512, 'b'));
   ASSERT_TRUE(again.read_text(40, &text).ok());
   EXPECT_EQ(text, "");
+}
+
+// Texts are held and written in blocks; the file ends up with the bytes it
+// gets when every text is written at once, and a read sees every text.
+TEST(MemoFile, HeldTextsGiveTheSameFile) {
+  testing_support::ScratchDir dir;
+  const std::vector<std::string> texts = {std::string(511, 'a'), "b", std::string(1200, 'c'), std::string(511, 'd'),
+                                          std::string(512, 'e'), "f"};
+  MemoFile at_once;
+  MemoFile held;
+  ASSERT_TRUE(at_once.create("once.dbt").ok());
+  ASSERT_TRUE(held.create("held.dbt").ok());
+  std::uint32_t block = 0;
+  for (const std::string& text : texts) {
+    ASSERT_TRUE(at_once.write_text(text, &block).ok());
+    ASSERT_TRUE(at_once.flush().ok());
+    ASSERT_TRUE(held.write_text(text, &block).ok());
+  }
+  EXPECT_EQ(read_file("held.dbt").size(), 512u);  // nothing written yet
+  std::string text;
+  ASSERT_TRUE(held.read_text(3, &text).ok());
+  EXPECT_EQ(text, std::string(1200, 'c'));
+  ASSERT_TRUE(held.write_text("g", &block).ok());
+  ASSERT_TRUE(at_once.write_text("g", &block).ok());
+  at_once.close();
+  held.close();
+  EXPECT_EQ(to_hex(read_file("held.dbt")), to_hex(read_file("once.dbt")));
 }
 
 TEST(MemoFile, ShortHeaderIsRefused) {

@@ -170,7 +170,7 @@ class TableImpl {
   std::string file_name_;             // "ti.dbf"
   std::string memo_name_;             // "ti.dbt", "" without memo fields
   DbfFile dbf_;                       // the table file
-  MemoFile memo_;                     // its memo file
+  mutable MemoFile memo_;             // its memo file (a read writes what it holds first)
   std::unique_ptr<NtxIndex> index_;   // the controlling index, or none
   std::vector<int> key_fields_;       // fields of the index key, in order
   std::uint32_t count_ = 0;           // records in the table
@@ -249,6 +249,7 @@ void TableImpl::close() {
   write_back();
   close_index();
   check_write(dbf_.flush(), file_name_);
+  if (memo_.is_open()) check_write(memo_.flush(), memo_name_);
   if (appended_) {
     appended_ = false;
     check_write(dbf_.write_header(count_), file_name_);
@@ -794,10 +795,9 @@ const std::string& Table::file_name() const { return impl_->file_name_; }
 const std::vector<FieldInfo>& Table::fields() const { return impl_->dbf_.fields(); }
 
 int Table::field_index(std::string_view name) const {
-  std::string wanted = text::upper(name);
   const auto& fields = impl_->dbf_.fields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (text::upper(fields[i].name) == wanted) return static_cast<int>(i);
+    if (text::same_ignoring_case(fields[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }

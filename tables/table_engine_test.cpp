@@ -135,10 +135,11 @@ TEST_F(EngineTest, ChangeInPlaceKeepsTheHeader) {
   engine.table().skip();
   engine.table().write_text(0, "xyz");
   engine.table().go_first();  // leaving record 2 writes it
-  std::string during = read_file("t.dbf");
-  EXPECT_EQ(during.substr(66 + 4 + 1, 3), "xyz");
+  engine.table().skip();
+  EXPECT_EQ(engine.table().read_raw(0), "xyz");
   engine.close_all();
   std::string after = read_file("t.dbf");
+  EXPECT_EQ(after.substr(66 + 4 + 1, 3), "xyz");
   EXPECT_EQ(after.substr(0, 32), bytes.substr(0, 32));
   EXPECT_EQ(after.size(), bytes.size());
 }

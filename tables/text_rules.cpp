@@ -7,27 +7,35 @@ namespace text {
 
 namespace {
 
-// How common a byte is in page text (HTML markup and English words); the
+// How common each byte is in the pages the program reads (downloaded patent
+// and citation pages: HTML markup and English text), on a log scale; the
 // search looks for the piece's least common byte first.
-int commonness(unsigned char c) {
-  if (c == ' ') return 100;
-  if (c == '<' || c == '>' || c == '/' || c == '"' || c == '=') return 90;
-  if (std::strchr("etaoinsrhl", c) != nullptr && c != 0) return 85;
-  if (std::strchr("dcumfpgwybv", c) != nullptr && c != 0) return 75;
-  if (std::strchr("TDRBAHI", c) != nullptr && c != 0) return 70;
-  if (c >= 'a' && c <= 'z') return 60;
-  if (c >= '0' && c <= '9') return 55;
-  if (c == ',' || c == '.' || c == ';' || c == '\r' || c == '\n') return 50;
-  if (c >= 'A' && c <= 'Z') return 40;
-  return 20;
-}
+constexpr unsigned char kCommonness[256] = {
+      0,   0,   0,   0,   0,   0,   0,   0,   0,  26, 179,   0,   0, 179,   0,   0,
+      0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+    238,  18, 206,  62,   0, 141, 155,  21,  86,  86,  60,  21, 119, 121, 156, 201,
+    170, 166, 161, 128, 120, 128, 110, 109, 105, 123, 102,  90, 210, 200, 210,  84,
+      0, 160, 153, 129, 174, 162, 159, 130, 151, 149,  48,  65, 142, 118, 146, 156,
+    160,  70, 173, 146, 202, 114,  77,  87,  57,  72,  26, 106,   0, 106,   0,  32,
+      0, 206, 158, 180, 173, 214, 167, 175, 184, 197,  12,  85, 195, 170, 199, 189,
+    165,   8, 196, 176, 209, 148, 137, 133,  99, 115,  66,  21,   0,  21,  15,   0,
+      0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+      0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+      0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+      0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+      0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+      0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+      0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+      0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+};
 
-std::size_t rarest_byte_at(std::string_view piece) {
-  std::size_t best = 0;
-  for (std::size_t i = 1; i < piece.size(); ++i) {
-    if (commonness(static_cast<unsigned char>(piece[i])) < commonness(static_cast<unsigned char>(piece[best]))) {
-      best = i;
-    }
+int commonness(char c) { return kCommonness[static_cast<unsigned char>(c)]; }
+
+// Position of the piece's least common byte, other than `besides`.
+std::size_t rarest_byte_at(std::string_view piece, std::size_t besides = std::string_view::npos) {
+  std::size_t best = besides == 0 ? 1 : 0;
+  for (std::size_t i = best + 1; i < piece.size(); ++i) {
+    if (i != besides && commonness(piece[i]) < commonness(piece[best])) best = i;
   }
   return best;
 }
@@ -59,6 +67,8 @@ std::size_t find_last(std::string_view s, std::string_view piece) {
 std::size_t search(std::string_view s, std::string_view piece, std::size_t start) {
   if (piece.empty() || start > s.size() || piece.size() > s.size() - start) return std::string_view::npos;
   const std::size_t rare = rarest_byte_at(piece);
+  // A second byte sorts out most places where only the rare one matches.
+  const std::size_t other = piece.size() > 1 ? rarest_byte_at(piece, rare) : rare;
   const char* const base = s.data();
   // The rare byte of a match lies in [first, last].
   const char* first = base + start + rare;
@@ -67,7 +77,9 @@ std::size_t search(std::string_view s, std::string_view piece, std::size_t start
     const void* hit = std::memchr(first, piece[rare], static_cast<std::size_t>(last - first) + 1);
     if (hit == nullptr) break;
     const char* at = static_cast<const char*>(hit) - rare;
-    if (std::memcmp(at, piece.data(), piece.size()) == 0) return static_cast<std::size_t>(at - base);
+    if (at[other] == piece[other] && std::memcmp(at, piece.data(), piece.size()) == 0) {
+      return static_cast<std::size_t>(at - base);
+    }
     first = static_cast<const char*>(hit) + 1;
   }
   return std::string_view::npos;
@@ -156,6 +168,18 @@ std::string lower(std::string_view s) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
 }
 
 bool equals(std::string_view a, std::string_view b) {

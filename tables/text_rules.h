@@ -53,6 +53,8 @@ std::string_view trim(std::string_view s);
 // Changes only the letters a-z / A-Z.
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
+// upper(a) and upper(b) are exactly equal.
+bool same_ignoring_case(std::string_view a, std::string_view b);
 
 // The ordinary comparison: a equals b when a begins with b; every text equals
 // "", and "" equals only "".

@@ -108,6 +108,10 @@ TEST(TextRulesTest, Trims) {
 TEST(TextRulesTest, CasingChangesOnlyAsciiLetters) {
   EXPECT_EQ(upper("inv-Ass 9\xe4\xfc"), "INV-ASS 9\xe4\xfc");
   EXPECT_EQ(lower("ASS@[`{\xc4"), "ass@[`{\xc4");
+  EXPECT_TRUE(same_ignoring_case("patNr", "PATNR"));
+  EXPECT_FALSE(same_ignoring_case("patnr", "patn"));
+  EXPECT_FALSE(same_ignoring_case("@", "`"));  // no letters: not changed by upper()
+  EXPECT_FALSE(same_ignoring_case("\xe4", "\xc4"));
 }
 
 TEST(TextRulesTest, OrdinaryComparisonIsPrefixEquality) {
