@@ -403,8 +403,9 @@ void add_references(PageWriter& out, Random& random, const std::string& number_d
       out.add(std::string(random.pick(kMonths)) + " " + std::to_string(random.between(1955, facts.year)) +
               "</TD><TD align=left>");
       out.add(std::string(random.pick(kLastNames)) + (random.chance(60) ? " et al." : "") +
-              (i == 1 ? "</TD></TR>" : "</TD></TR><TR><TD align=left>"));
+              "</TD></TR><TR><TD align=left>");
     }
+    out.add("</TD>");
     out.add("</TR> </TABLE>");
   }
   if (facts.foreign_references > 0) {
@@ -416,14 +417,19 @@ void add_references(PageWriter& out, Random& random, const std::string& number_d
       out.add("</TD><TD align=left>" + std::to_string(random.between(100000, 9999999)) + "</TD><TD></TD><TD align=left>");
       out.add(std::string(random.pick(kShortMonths)) + " " + std::to_string(random.between(1970, facts.year)) +
               "</TD><TD></TD><TD align=left>");
-      out.add(std::string(country) + (i == 1 ? "</TD></TR>" : "</TD></TR><TR><TD align=left>"));
+      out.add(std::string(country) + "</TD></TR><TR><TD align=left>");
     }
-    out.add("</TR> </TABLE>");
+    // The empty line ends the cited documents of both kinds.
+    out.add("");
+    out.add("</TD>");
   }
+  // The foreign table's last line also opens the other references.
+  const std::string foreign_end = facts.foreign_references > 0 ? "</TR> </TABLE> " : "";
+  if (facts.foreign_references > 0 && facts.other_references == 0) out.add("</TR> </TABLE>");
   const int count = facts.other_references;
   for (int i = 0; i < count; ++i) {
-    std::string line = i == 0 ? "<TABLE width=\"90%\"> <BR> <CENTER><b>Other References</b></CENTER> "
-                                "<TR><TD><align=\"left\"><BR>"
+    std::string line = i == 0 ? foreign_end + "<TABLE width=\"90%\"> <BR> <CENTER><b>Other References</b></CENTER> "
+                                              "<TR><TD><align=\"left\"><BR>"
                               : ".<BR>";
     line += std::string(random.pick(kLastNames)) + " et al., \"" + sentence(random, random.between(4, 40)) + "\", " +
             std::string(random.pick(kJournals)) + ", vol. " + std::to_string(random.between(1, 90)) + ", pp. " +

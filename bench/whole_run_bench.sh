@@ -10,22 +10,29 @@
 #   BENCH_ROUNDS  rounds per page count, default 3 (the median is reported)
 #   BENCH_SEED    generator seed, default 1
 #   BENCH_DIR     work directory, default ${TMPDIR:-/tmp}/patdbf-whole-run
-#                 (about 250 KB of disk per page at the largest N; removed at the end)
+#                 (about 300 KB of disk per page; removed at the end)
+#   BENCH_SETTLE  seconds to wait before each round, default 5
 #
 # Every round starts alike for both measurements: the generated pages have
 # been read once (they are in the page cache), the target of the copy does not
 # exist, and sync has written out everything before each timed step. Round r
 # times (a) cp -R of the page directory to a fresh directory and (b) the
 # scripted run (no downloads, start 1, inventors; no citation download, start
-# 1) in that fresh copy, under /usr/bin/time -v for the peak memory. Each run
-# is checked: exit status 0, one ti.dbf record per patent page, and the
-# citing.dbf rows the generator expects.
+# 1) in that fresh copy, under /usr/bin/time -v for the peak memory. An untimed
+# round comes first. The copy of a round is deleted before the next round,
+# so that the page cache does not fill up with the copies of earlier rounds
+# (which slows writing down), and the round then waits BENCH_SETTLE seconds
+# (default 5), since deleting a large directory keeps the disk busy for a
+# while afterwards (online discard). Each run is checked: exit status 0, one
+# ti.dbf record per patent page, and the citing.dbf rows the generator
+# expects.
 set -eu
 
 build=${1:-build}
 sizes=${BENCH_SIZES:-"1000 10000"}
 rounds=${BENCH_ROUNDS:-3}
 seed=${BENCH_SEED:-1}
+settle=${BENCH_SETTLE:-5}
 work=${BENCH_DIR:-${TMPDIR:-/tmp}/patdbf-whole-run}
 
 patdbf=$(cd "$build" && pwd)/patdbf
@@ -63,11 +70,12 @@ for n in $sizes; do
   copies=""
   runs=""
   peaks=""
-  round=1
+  round=0
   while [ "$round" -le "$rounds" ]; do
     run=$work/run
     rm -rf "$run"
     sync
+    sleep "$settle"
     start=$(now)
     cp -R "$pages" "$run"
     end=$(now)
@@ -88,14 +96,18 @@ for n in $sizes; do
         "$(records "$run/citing.dbf") citing rows, expected $n and $expected_rows" >&2
       exit 1
     fi
-    echo "  round $round: (a) cp $copy s, (b) patdbf $whole s, peak memory $peak MB"
-    copies="$copies $copy"
-    runs="$runs $whole"
-    peaks="$peaks $peak"
+    if [ "$round" -eq 0 ]; then
+      echo "  untimed round: (a) cp $copy s, (b) patdbf $whole s"
+    else
+      echo "  round $round: (a) cp $copy s, (b) patdbf $whole s, peak memory $peak MB"
+      copies="$copies $copy"
+      runs="$runs $whole"
+      peaks="$peaks $peak"
+    fi
     round=$((round + 1))
-    sync
   done
   rm -rf "$work/run" "$pages"
+  sync
 
   copy=$(median $copies)
   whole=$(median $runs)

@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "tables/error_report.h"
 #include "tables/text_rules.h"
@@ -45,6 +48,41 @@ bool read_whole_file(const std::string& file_name, std::string& buffer, std::siz
   errno = saved;
   return ok;
 }
+
+// Calls `found(i)` for every i in [at, end) where bytes[i] is an LF, in
+// order, many bytes at a time; returns where the whole steps ended.
+template <typename Found>
+std::size_t each_line_feed_sse2(const char* bytes, std::size_t at, std::size_t end, Found found) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; at + 16 <= end; at += 16) {
+    auto hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), lf)));
+    for (; hits != 0; hits &= hits - 1) found(at + static_cast<std::size_t>(__builtin_ctz(hits)));
+  }
+#endif
+  return at;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PATDBF_HAVE_AVX2_SPLIT 1
+template <typename Found>
+__attribute__((target("avx2"))) std::size_t each_line_feed_avx2(const char* bytes, std::size_t at, std::size_t end,
+                                                                 Found found) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  for (; at + 32 <= end; at += 32) {
+    auto hits = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at)), lf)));
+    for (; hits != 0; hits &= hits - 1) found(at + static_cast<std::size_t>(__builtin_ctz(hits)));
+  }
+  return at;
+}
+
+bool have_avx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+#endif
 
 }  // namespace
 
@@ -102,17 +140,10 @@ void LineTable::split_lines() {
     start = lf + 1;
   };
   std::size_t at = 0;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; at + 16 <= end; at += 16) {
-    auto found = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), lf)));
-    while (found != 0) {
-      line_end_at(at + static_cast<std::size_t>(__builtin_ctz(found)));
-      found &= found - 1;
-    }
-  }
+#if defined(PATDBF_HAVE_AVX2_SPLIT)
+  if (have_avx2()) at = each_line_feed_avx2(bytes, at, end, line_end_at);
 #endif
+  at = each_line_feed_sse2(bytes, at, end, line_end_at);
   for (; at < end; ++at) {
     if (bytes[at] == '\n') line_end_at(at);
   }
@@ -201,21 +232,30 @@ std::string LineTable::text() const {
 
 std::string_view LineTable::trimmed() const { return text::trim(raw()); }
 
+// A walk tests one marker over and over, so the entry used last comes first.
 LineTable::NextMatch& LineTable::next_match(std::string_view marker) const {
-  NextMatch* reused = &next_matches_[0];
-  for (NextMatch& entry : next_matches_) {
-    if (entry.marker == marker) {
+  NextMatch& last = next_matches_[last_match_];
+  if (std::string_view(last.marker) == marker) return last;
+  std::size_t reused = 0;
+  for (std::size_t i = 0; i < next_matches_.size(); ++i) {
+    NextMatch& entry = next_matches_[i];
+    if (std::string_view(entry.marker) == marker) {
       entry.last_use = ++match_uses_;
+      last_match_ = i;
       return entry;
     }
-    if (entry.last_use < reused->last_use) reused = &entry;
+    if (entry.last_use < next_matches_[reused].last_use) reused = i;
   }
-  reused->marker.assign(marker);
-  reused->page = 0;
-  reused->last_use = ++match_uses_;
-  return *reused;
+  NextMatch& entry = next_matches_[reused];
+  entry.marker.assign(marker);
+  entry.page = 0;
+  entry.last_use = ++match_uses_;
+  last_match_ = reused;
+  return entry;
 }
 
+// The first test of a marker on a page looks at the line only; from the
+// second on, a walk is under way and the page is searched from the line on.
 // No match starts between `from` and `at`, so the line holds the marker only
 // when `at` begins a match within its kept part; any later start in the line
 // would end beyond that part too.
@@ -224,8 +264,12 @@ bool LineTable::holds(std::string_view marker) const {
   if (marker.empty() || marker.back() == ' ') return line_holds(position_, marker);
   const LineSpan& span = lines_[position_ - 1];
   NextMatch& next = next_match(marker);
-  if (next.page != page_ || next.from > span.offset || (next.at != std::string_view::npos && next.at < span.offset)) {
+  if (next.page != page_) {
     next.page = page_;
+    next.from = std::string_view::npos;
+    return line_holds(position_, marker);
+  }
+  if (next.from > span.offset || (next.at != std::string_view::npos && next.at < span.offset)) {
     next.from = span.offset;
     next.at = text::search(std::string_view(bytes_.data(), size_), marker, span.offset);
   }

@@ -110,6 +110,7 @@ class LineTable {
   std::uint64_t page_ = 1;         // counts the loads and clears
   mutable std::array<NextMatch, 4> next_matches_;  // markers tested by holds()
   mutable std::uint64_t match_uses_ = 0;           // uses of next_matches_
+  mutable std::size_t last_match_ = 0;             // the entry used last
 };
 
 }  // namespace intake

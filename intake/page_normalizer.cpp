@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "tables/file_ops.h"
 #include "tables/text_rules.h"
@@ -33,7 +36,7 @@ constexpr char kBlank = ' ';
 // The read buffer and the output buffer, made once per conversion.
 struct CopyBuffers {
   std::unique_ptr<char[]> in{new char[kChunkSize]};
-  std::unique_ptr<char[]> out{new char[2 * kChunkSize + 16]};  // an LF needs two bytes; 15 for the last copy
+  std::unique_ptr<char[]> out{new char[2 * kChunkSize + 32]};  // an LF needs two bytes; 31 for the last copy
 };
 
 // The line ends and trailing blanks of one page, carried from chunk to chunk
@@ -57,7 +60,7 @@ class PageTextWriter {
   void write_blanks(std::uint64_t count);
 
   tables::FileHandle output_;                 // the page text file
-  char* out_;                                 // 2 * kChunkSize + 16 bytes, not owned
+  char* out_;                                 // 2 * kChunkSize + 32 bytes, not owned
   bool odd_cr_ = false;                       // a CR whose partner may still come
   std::uint64_t held_blanks_ = 0;             // blanks not yet written, last in the output
   std::uint64_t input_size_ = 0;              // bytes read so far
@@ -73,10 +76,46 @@ inline bool holds_line_end_byte(std::uint64_t word) {
   return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PATDBF_HAVE_AVX2_COPY 1
+// As copy_to_line_end, 32 bytes at a time, up to the last whole 32 bytes
+// before a line end; returns the count copied (it may store 31 bytes more).
+__attribute__((target("avx2"))) std::size_t copy_to_line_end_avx2(const char* in, std::size_t n, char* out,
+                                                                   bool* at_line_end) {
+  const __m256i cr = _mm256_set1_epi8(kCR);
+  const __m256i lf = _mm256_set1_epi8(kLF);
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
+    const auto ends = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, cr), _mm256_cmpeq_epi8(bytes, lf))));
+    if (ends != 0) {
+      *at_line_end = true;
+      return i + static_cast<std::size_t>(__builtin_ctz(ends));
+    }
+  }
+  *at_line_end = false;
+  return i;
+}
+
+bool have_avx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+#endif
+
 // Copies the bytes before the first CR or LF of in[0..n) to `out` and returns
-// their count. It may store up to 15 bytes more to `out` than it reports.
+// their count. It may store up to 31 bytes more to `out` than it reports.
 inline std::size_t copy_to_line_end(const char* in, std::size_t n, char* out) {
   std::size_t i = 0;
+#if defined(PATDBF_HAVE_AVX2_COPY)
+  if (have_avx2()) {
+    bool at_line_end = false;
+    i = copy_to_line_end_avx2(in, n, out, &at_line_end);
+    if (at_line_end) return i;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8(kCR);
   const __m128i lf = _mm_set1_epi8(kLF);
@@ -169,14 +208,17 @@ void PageTextWriter::write_blanks(std::uint64_t count) {
 }
 
 void copy_page(const std::string& input_name, const std::string& output_name, CopyBuffers& buffers) {
-  const tables::FileHandle input = tables::open_for_reading(input_name);
-  const tables::FileHandle output = tables::create_file(output_name);
+  // Pages are read and written in large blocks, straight to and from the files.
+  const tables::FileHandle input = tables::open_for_reading(input_name, tables::Buffering::Direct);
+  const tables::FileHandle output = tables::create_file(output_name, tables::Buffering::Direct);
   if (output != -1) {
     PageTextWriter writer(output, buffers.out.get());
     for (;;) {
       const std::size_t n = tables::read_block(input, buffers.in.get(), kChunkSize);
-      if (n == 0) break;
-      writer.add(buffers.in.get(), n);
+      if (n > 0) writer.add(buffers.in.get(), n);
+      // A short read is the end of the file (or a failure, after which
+      // nothing more comes either).
+      if (n < kChunkSize) break;
     }
     writer.finish();
     tables::close_file(output);

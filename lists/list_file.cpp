@@ -73,16 +73,30 @@ std::string cleaned_first_piece(std::string_view first_piece, bool widen) {
   return widen ? widen_line_feeds(rest) : std::string(rest);
 }
 
+// The whole pieces are gathered and written in large blocks; only the last,
+// short piece loses its trailing blanks.
 void copy_pieces(tables::FileHandle in, tables::FileHandle out, bool widen) {
+  constexpr std::size_t kWriteSize = 1 << 16;
+  char piece[kPieceSize];
+  std::string pending;
+  pending.reserve(2 * kWriteSize + 2 * kPieceSize);
   for (;;) {
-    std::string piece = read_piece(in, kPieceSize);
-    const bool last = piece.size() < kPieceSize;
-    if (widen) piece = widen_line_feeds(piece);
-    if (last) {
-      tables::write_block(out, text::trim_right(piece));
+    const std::size_t got = tables::read_block(in, piece, kPieceSize);
+    const std::string_view bytes(piece, got);
+    if (got < kPieceSize) {
+      if (!pending.empty()) tables::write_block(out, pending);
+      tables::write_block(out, text::trim_right(widen ? widen_line_feeds(bytes) : std::string(bytes)));
       return;
     }
-    tables::write_block(out, piece);
+    if (widen) {
+      text::append_replaced(pending, bytes, "\n", "\r\n");
+    } else {
+      pending.append(bytes);
+    }
+    if (pending.size() >= kWriteSize) {
+      tables::write_block(out, pending);
+      pending.clear();
+    }
   }
 }
 

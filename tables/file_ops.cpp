@@ -20,6 +20,7 @@ struct OpenFile {
   std::string name;           // as opened, for cutting the file
   bool writable = false;      // created (read and write) rather than opened read-only
   bool last_was_write = false;  // a switch between reading and writing needs a seek
+  bool used = false;            // read or written at least once
 };
 
 std::vector<OpenFile>& handle_table() {
@@ -31,11 +32,11 @@ FileHandle add_handle(std::FILE* file, const std::string& name, bool writable) {
   std::vector<OpenFile>& table = handle_table();
   for (std::size_t i = 0; i < table.size(); ++i) {
     if (table[i].file == nullptr) {
-      table[i] = OpenFile{file, name, writable, false};
+      table[i] = OpenFile{file, name, writable, false, false};
       return static_cast<FileHandle>(i);
     }
   }
-  table.push_back(OpenFile{file, name, writable, false});
+  table.push_back(OpenFile{file, name, writable, false, false});
   return static_cast<FileHandle>(table.size() - 1);
 }
 
@@ -72,7 +73,8 @@ bool same_file(const std::string& a, const std::string& b) {
 bool file_exists(const std::string& name) {
   if (has_wildcards(name)) return !console::matching_files(name).empty();
   std::error_code ec;
-  return std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
+  const std::filesystem::file_status status = std::filesystem::status(name, ec);
+  return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 int delete_file(const std::string& name) {
@@ -81,31 +83,37 @@ int delete_file(const std::string& name) {
   return std::filesystem::remove(name, ec) ? 0 : -1;
 }
 
-FileHandle create_file(const std::string& name) {
+FileHandle create_file(const std::string& name, Buffering buffering) {
   std::FILE* file = std::fopen(name.c_str(), "w+b");
-  return file == nullptr ? -1 : add_handle(file, name, true);
+  if (file == nullptr) return -1;
+  if (buffering == Buffering::Direct) std::setvbuf(file, nullptr, _IONBF, 0);
+  return add_handle(file, name, true);
 }
 
-FileHandle open_for_reading(const std::string& name) {
+FileHandle open_for_reading(const std::string& name, Buffering buffering) {
   std::error_code ec;
   if (std::filesystem::is_directory(name, ec)) return -1;
   std::FILE* file = std::fopen(name.c_str(), "rb");
-  return file == nullptr ? -1 : add_handle(file, name, false);
+  if (file == nullptr) return -1;
+  if (buffering == Buffering::Direct) std::setvbuf(file, nullptr, _IONBF, 0);
+  return add_handle(file, name, false);
 }
 
 std::size_t read_block(FileHandle handle, char* buffer, std::size_t n) {
   OpenFile* open = lookup(handle);
   if (open == nullptr || buffer == nullptr || n == 0) return 0;
-  if (open->last_was_write) std::fseek(open->file, 0, SEEK_CUR);
+  if (open->used && open->last_was_write) std::fseek(open->file, 0, SEEK_CUR);
   open->last_was_write = false;
+  open->used = true;
   return std::fread(buffer, 1, n, open->file);
 }
 
 std::size_t write_block(FileHandle handle, std::string_view bytes) {
   OpenFile* open = lookup(handle);
   if (open == nullptr || !open->writable) return 0;
-  if (!open->last_was_write) std::fseek(open->file, 0, SEEK_CUR);
+  if (open->used && !open->last_was_write) std::fseek(open->file, 0, SEEK_CUR);
   open->last_was_write = true;
+  open->used = true;
   if (bytes.empty()) {
     // Writing nothing cuts the file at the current position.
     std::fflush(open->file);

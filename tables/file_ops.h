@@ -10,14 +10,19 @@ namespace tables {
 
 using FileHandle = int;  // -1 for a file that could not be opened or created
 
+// Buffered: small reads and writes are gathered (for files read or written in
+// small pieces). Direct: every read and write goes to the file as it is (for
+// files read and written in large blocks).
+enum class Buffering { Buffered, Direct };
+
 // True when a file of that name exists; the name may hold "*" and "?".
 bool file_exists(const std::string& name);
 // 0 on success, -1 when absent or not deletable.
 int delete_file(const std::string& name);
 // Creates empty or truncates; -1 on failure.
-FileHandle create_file(const std::string& name);
+FileHandle create_file(const std::string& name, Buffering buffering = Buffering::Buffered);
 // Opens read-only; -1 on failure.
-FileHandle open_for_reading(const std::string& name);
+FileHandle open_for_reading(const std::string& name, Buffering buffering = Buffering::Buffered);
 // Reads up to n bytes into buffer[0..n); returns the count (0 at end or for -1).
 std::size_t read_block(FileHandle handle, char* buffer, std::size_t n);
 // Writes the bytes; returns the count written (0 for -1).

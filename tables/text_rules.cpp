@@ -3,6 +3,13 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace text {
 
 namespace {
@@ -64,23 +71,89 @@ std::size_t find_last(std::string_view s, std::string_view piece) {
   return 0;
 }
 
+// The places from `at` on (up to `last`, in steps of 16 or 32) where the
+// bytes at `rare` and `other` are those of the piece; `test(place)` is asked
+// for each, in order, and the first place it accepts is returned. Places past
+// the last whole step are left to the caller: `*next` is the first of them.
+template <typename Test>
+std::size_t candidates_sse2(const char* base, std::size_t at, std::size_t last, std::size_t rare, std::size_t other,
+                            char rare_byte, char other_byte, Test test, std::size_t* next) {
+#if defined(__SSE2__)
+  const __m128i rare_bytes = _mm_set1_epi8(rare_byte);
+  const __m128i other_bytes = _mm_set1_epi8(other_byte);
+  for (; at + 15 <= last; at += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at + rare));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at + other));
+    auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, rare_bytes), _mm_cmpeq_epi8(b, other_bytes))));
+    while (found != 0) {
+      const std::size_t place = at + static_cast<std::size_t>(__builtin_ctz(found));
+      if (test(place)) return place;
+      found &= found - 1;
+    }
+  }
+#endif
+  *next = at;
+  return std::string_view::npos;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PATDBF_HAVE_AVX2_SEARCH 1
+template <typename Test>
+__attribute__((target("avx2"))) std::size_t candidates_avx2(const char* base, std::size_t at, std::size_t last,
+                                                             std::size_t rare, std::size_t other, char rare_byte,
+                                                             char other_byte, Test test, std::size_t* next) {
+  const __m256i rare_bytes = _mm256_set1_epi8(rare_byte);
+  const __m256i other_bytes = _mm256_set1_epi8(other_byte);
+  for (; at + 31 <= last; at += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at + rare));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at + other));
+    auto found = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, rare_bytes), _mm256_cmpeq_epi8(b, other_bytes))));
+    while (found != 0) {
+      const std::size_t place = at + static_cast<std::size_t>(__builtin_ctz(found));
+      if (test(place)) return place;
+      found &= found - 1;
+    }
+  }
+  *next = at;
+  return std::string_view::npos;
+}
+
+bool have_avx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+#endif
+
+// Candidates are the places where the piece's two least common bytes both
+// match, tested many places at a time where the processor allows it; each
+// one is then compared in full.
 std::size_t search(std::string_view s, std::string_view piece, std::size_t start) {
   if (piece.empty() || start > s.size() || piece.size() > s.size() - start) return std::string_view::npos;
   const std::size_t rare = rarest_byte_at(piece);
-  // A second byte sorts out most places where only the rare one matches.
   const std::size_t other = piece.size() > 1 ? rarest_byte_at(piece, rare) : rare;
   const char* const base = s.data();
-  // The rare byte of a match lies in [first, last].
-  const char* first = base + start + rare;
-  const char* const last = base + (s.size() - piece.size()) + rare;
-  while (first <= last) {
-    const void* hit = std::memchr(first, piece[rare], static_cast<std::size_t>(last - first) + 1);
+  const std::size_t last = s.size() - piece.size();  // the last place a match can start
+  auto matches_at = [&](std::size_t place) {
+    return base[place + other] == piece[other] && std::memcmp(base + place, piece.data(), piece.size()) == 0;
+  };
+  std::size_t at = start;
+  std::size_t found = std::string_view::npos;
+#if defined(PATDBF_HAVE_AVX2_SEARCH)
+  if (have_avx2()) found = candidates_avx2(base, at, last, rare, other, piece[rare], piece[other], matches_at, &at);
+#endif
+  if (found == std::string_view::npos) {
+    found = candidates_sse2(base, at, last, rare, other, piece[rare], piece[other], matches_at, &at);
+  }
+  if (found != std::string_view::npos) return found;
+  // The rest: skip ahead by the rare byte.
+  while (at <= last) {
+    const void* hit = std::memchr(base + at + rare, piece[rare], last - at + 1);
     if (hit == nullptr) break;
-    const char* at = static_cast<const char*>(hit) - rare;
-    if (at[other] == piece[other] && std::memcmp(at, piece.data(), piece.size()) == 0) {
-      return static_cast<std::size_t>(at - base);
-    }
-    first = static_cast<const char*>(hit) + 1;
+    const std::size_t place = static_cast<std::size_t>(static_cast<const char*>(hit) - base) - rare;
+    if (matches_at(place)) return place;
+    at = place + 1;
   }
   return std::string_view::npos;
 }
@@ -124,10 +197,11 @@ std::string_view after_last(std::string_view s, std::string_view marker) {
   return p == 0 ? s : s.substr(p - 1 + marker.size());
 }
 
-std::string replace_all(std::string_view s, std::string_view piece, std::string_view by) {
-  if (piece.empty() || piece.size() > s.size()) return std::string(s);
-  std::string out;
-  out.reserve(s.size());
+void append_replaced(std::string& out, std::string_view s, std::string_view piece, std::string_view by) {
+  if (piece.empty() || piece.size() > s.size()) {
+    out.append(s);
+    return;
+  }
   std::size_t at = 0;
   for (;;) {
     std::size_t hit = s.find(piece, at);
@@ -137,6 +211,12 @@ std::string replace_all(std::string_view s, std::string_view piece, std::string_
     at = hit + piece.size();
   }
   out.append(s.substr(at));
+}
+
+std::string replace_all(std::string_view s, std::string_view piece, std::string_view by) {
+  std::string out;
+  out.reserve(s.size());
+  append_replaced(out, s, piece, by);
   return out;
 }
 

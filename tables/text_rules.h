@@ -18,8 +18,8 @@ std::size_t find_last(std::string_view s, std::string_view piece);
 bool contains(std::string_view s, std::string_view piece);
 // Offset (counted from 0) of the first occurrence of `piece` in `s` that
 // starts at or after offset `start`, or std::string_view::npos (also for an
-// empty piece). Made for long texts such as a whole page: it skips ahead by
-// the piece's rarest byte.
+// empty piece). Made for long texts such as a whole page: it looks at the
+// places where the piece's two least common bytes match.
 std::size_t search(std::string_view s, std::string_view piece, std::size_t start = 0);
 
 // Text from position p: 0 counts as 1; beyond the end gives ""; a negative
@@ -40,6 +40,8 @@ std::string_view after_last(std::string_view s, std::string_view marker);
 // Replaces every non-overlapping occurrence of `piece`, left to right; what a
 // replacement inserts is never examined again. An empty piece changes nothing.
 std::string replace_all(std::string_view s, std::string_view piece, std::string_view by);
+// Appends replace_all(s, piece, by) to `out`.
+void append_replaced(std::string& out, std::string_view s, std::string_view piece, std::string_view by);
 // Removes every occurrence of `piece` (replace_all by "").
 std::string remove_all(std::string_view s, std::string_view piece);
 

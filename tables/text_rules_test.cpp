@@ -35,6 +35,14 @@ TEST(TextRulesTest, SearchFromOffset) {
       {"abc", "c", 4, npos},                    {std::string_view("a\0b\0c", 5), std::string_view("\0c", 2), 0, 3},
   };
   for (const auto& c : cases) EXPECT_EQ(search(c.s, c.piece, c.start), c.at) << c.s << " / " << c.piece;
+  // Long texts of few letters: many places where some bytes of the piece match.
+  std::string page;
+  for (unsigned i = 0; i < 3000; ++i) page += "ab<c "[(i * 7 + i / 13) % 5];
+  for (std::string_view piece : {"a", "<c", "ab<c ", "c a", "b<cab", "zz", "a b<c ab"}) {
+    for (std::size_t from : {0u, 1u, 17u, 2990u}) {
+      EXPECT_EQ(search(page, piece, from), std::string_view(page).find(piece, from)) << piece << " from " << from;
+    }
+  }
   // Padding after a line: the last occurrence is found through the blanks.
   EXPECT_EQ(find_last(std::string("a<BR>b<BR>c") + std::string(15000, ' '), "<BR>"), 7u);
 }
