@@ -20,7 +20,6 @@
 #include "console/scripted_console.h"
 #include "extract/line_table_file.h"
 #include "extract/page_loop.h"
-#include "intake/page_normalizer.h"
 #include "lists/location_statistics.h"
 #include "lists/patent_lists.h"
 #include "tables/error_report.h"
@@ -69,9 +68,8 @@ int main(int argc, char** argv) {
 
   tables::Engine engine;
   PhaseClock clock;
-  clock.run("conversion p<N>.htm", [] { intake::convert_pages('p', 1); });
   clock.run("table creation", [&] { extract::create_tables(engine); });
-  clock.run("page loop", [&] { extract::run_page_loop(engine, 1); });
+  clock.run("conversion and page loop", [&] { extract::convert_and_run_page_loop(engine, 1); });
   clock.run("close-all", [&] {
     engine.close_all();
     tables::delete_file("data.dbf");
@@ -81,12 +79,12 @@ int main(int argc, char** argv) {
   lists::phase_reset(engine, console);
   long long start = 1;
   clock.run("citation questions", [&] { start = citations::ask_citation_questions(console); });
-  clock.run("conversion q<N>.htm", [&] { intake::convert_pages('q', start); });
   clock.run("citation tables and list import", [&] {
     citations::create_citation_tables(engine);
     citations::import_patent_list(engine);
   });
-  clock.run("citation page loop", [&] { citations::run_citation_page_loop(engine, start); });
+  clock.run("conversion and citation page loop",
+            [&] { citations::convert_and_run_citation_page_loop(engine, start); });
   clock.run("search links", [&] { citations::write_search_links(engine, console); });
   lists::phase_reset(engine, console);
   extract::delete_line_table_file();

@@ -20,4 +20,26 @@ void run_citation_page_loop(tables::Engine& engine, long long start_number) {
   lines.clear();
 }
 
+// A page whose text file was not written whole is read from the file.
+void convert_and_run_citation_page_loop(tables::Engine& engine, long long start_number) {
+  intake::PageConversion conversion('q');
+  intake::LineTable lines(kCitationLineWidth);
+  std::string text;
+  for (long long page = start_number;; ++page) {
+    const bool converted = conversion.convert(page, text);
+    lines.clear();
+    const std::string file_name = intake::page_file_name('q', page, ".txt");
+    if (converted) {
+      lines.take_bytes(text);
+    } else if (tables::file_exists(file_name)) {
+      lines.load(file_name);
+    } else {
+      conversion.finish(page + 1);
+      break;
+    }
+    append_citing_rows(engine, read_citation_page(lines));
+  }
+  lines.clear();
+}
+
 }  // namespace citations

@@ -5,7 +5,6 @@
 #include "citations/citation_tables.h"
 #include "citations/search_links.h"
 #include "extract/line_table_file.h"
-#include "intake/page_normalizer.h"
 #include "lists/patent_lists.h"
 #include "tables/error_report.h"
 
@@ -14,11 +13,11 @@ namespace citations {
 void kordel4(tables::Engine& engine, console::Console& console) {
   tables::ProcedureFrame frame("KORDEL4", __LINE__);
   const long long start_number = ask_citation_questions(console);
-  intake::convert_pages('q', start_number);
 
+  // The conversion of q<N>.htm runs page by page within the page loop.
   create_citation_tables(engine);
   import_patent_list(engine);
-  run_citation_page_loop(engine, start_number);
+  convert_and_run_citation_page_loop(engine, start_number);
 
   write_search_links(engine, console);
   lists::phase_reset(engine, console);

@@ -5,7 +5,6 @@
 #include "driver/settings_snapshot.h"
 #include "driver/startup_dialogue.h"
 #include "extract/page_loop.h"
-#include "intake/page_normalizer.h"
 #include "lists/location_statistics.h"
 #include "lists/patent_lists.h"
 #include "tables/error_report.h"
@@ -20,9 +19,9 @@ void patent_phases(tables::Engine& engine, console::Console& console) {
   const StartupAnswers answers = run_startup_dialogue(console);
   take_settings_snapshot(answers);
 
-  intake::convert_pages('p', answers.start_number);
+  // The conversion of p<N>.htm runs page by page within the page loop.
   extract::create_tables(engine);
-  extract::run_page_loop(engine, answers.start_number);
+  extract::convert_and_run_page_loop(engine, answers.start_number);
   engine.close_all();
   tables::delete_file("data.dbf");
 

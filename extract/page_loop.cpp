@@ -48,4 +48,30 @@ void run_page_loop(tables::Engine& engine, long long start_number) {
   }
 }
 
+// A page whose text file was not written whole (it could not be created, or
+// a write came short) is read from the file, as the page loop reads it.
+void convert_and_run_page_loop(tables::Engine& engine, long long start_number) {
+  engine.select(kLineSlot);
+  intake::PageConversion conversion('p');
+  intake::LineTable lines(intake::kMainLineWidth);
+  std::string text;
+  for (long long page_number = start_number;; ++page_number) {
+    const bool converted = conversion.convert(page_number, text);
+    lines.clear();
+    std::string file_name = intake::page_file_name('p', page_number, ".txt");
+    if (converted) {
+      lines.take_bytes(text);
+    } else if (tables::file_exists(file_name)) {
+      lines.load(file_name);
+    } else {
+      conversion.finish(page_number + 1);
+      break;
+    }
+    lines.go_first();
+    PageContext page{engine, lines, page_key(page_number)};
+    run_extractors(page);
+    engine.select(kLineSlot);
+  }
+}
+
 }  // namespace extract

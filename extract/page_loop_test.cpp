@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "console/shell_command.h"
 #include "extract/line_table_file.h"
 #include "extract/page_context.h"
+#include "intake/page_normalizer.h"
 #include "tables/table_engine.h"
 #include "tables/text_rules.h"
 #include "testing/scratch_dir.h"
@@ -166,6 +168,62 @@ TEST_F(PageLoopRun, ReadsBackWithDbfread) {
             "09/072,274|Feb 27, 1997|JP|;707/201 ;707/203|Smith, Jones & Partners\n"
             "n2|||0|||||||\n"
             "n3|5,000,003|June 1, 1991|1991|Third||||||\n");
+}
+
+// Every file of the current directory and its bytes.
+std::map<std::string, std::string> files_here() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = testing_support::read_file(entry.path());
+  }
+  return files;
+}
+
+// The page loop that converts each page right before it takes it leaves the
+// same files as the conversion of every page followed by the page loop: a
+// gap in the pages, text files left from before, and a text file that
+// cannot be written.
+TEST(ConvertAndRunPageLoop, LeavesTheFilesOfConversionThenPageLoop) {
+  const std::string page = "<HTML><HEAD><TITLE>United States Patent: 7,000,001</TITLE></HEAD>\n"
+                           "     June 1, 2001\na\nb\nc\nd\n       <FONT size=\"+1\"> A title\n</FONT><BR>\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> htm;      // pages downloaded
+    std::vector<std::string> old_txt;  // text files left by an earlier run
+    bool p2_txt_is_a_directory;        // p2.txt cannot be created
+  };
+  const Case cases[] = {
+      {"pages 1 to 3", {"p1", "p2", "p3"}, {}, false},
+      {"gap after 2, older text files go on", {"p1", "p2", "p5"}, {"p3", "p4", "p9"}, false},
+      {"no pages at all", {}, {}, false},
+      {"p2.txt cannot be written", {"p1", "p2", "p3", "p4"}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto set_up = [&] {
+      for (const std::string& name : c.htm) testing_support::write_file(name + ".htm", page + name + "\n");
+      for (const std::string& name : c.old_txt) testing_support::write_file(name + ".txt", "old\r\n" + page);
+      if (c.p2_txt_is_a_directory) std::filesystem::create_directory("p2.txt");
+    };
+    std::map<std::string, std::string> one_after_the_other;
+    {
+      testing_support::ScratchDir dir;
+      set_up();
+      intake::convert_pages('p', 1);
+      tables::Engine engine;
+      create_tables(engine);
+      run_page_loop(engine, 1);
+      engine.close_all();
+      one_after_the_other = files_here();
+    }
+    testing_support::ScratchDir dir;
+    set_up();
+    tables::Engine engine;
+    create_tables(engine);
+    convert_and_run_page_loop(engine, 1);
+    engine.close_all();
+    EXPECT_EQ(files_here(), one_after_the_other);
+  }
 }
 
 }  // namespace

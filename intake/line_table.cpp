@@ -123,6 +123,13 @@ void LineTable::load_bytes(std::string_view bytes) {
   split_lines();
 }
 
+void LineTable::take_bytes(std::string& bytes) {
+  clear();
+  bytes_.swap(bytes);
+  size_ = bytes_.size();
+  split_lines();
+}
+
 // Lines end only at CR LF; a lone CR or LF belongs to the line. A 0x1A that
 // is the file's last byte closes the file and is no part of a line. Every LF
 // after a CR ends a line: the byte before a line's first byte is the LF that
@@ -255,25 +262,37 @@ LineTable::NextMatch& LineTable::next_match(std::string_view marker) const {
 }
 
 // The first test of a marker on a page looks at the line only; from the
-// second on, a walk is under way and the page is searched from the line on.
-// No match starts between `from` and `at`, so the line holds the marker only
-// when `at` begins a match within its kept part; any later start in the line
-// would end beyond that part too.
+// second on, a walk is under way, and the page is searched from the line on
+// through a window that doubles while nothing is found, so that a short walk
+// does not search the whole page. No match starts in [from, until) other than
+// `at`, so the line holds the marker only when `at` begins a match within its
+// kept part (any later start in the line would end beyond that part too), or,
+// without `at`, when the line reaches past `until` and a new search finds one.
 bool LineTable::holds(std::string_view marker) const {
+  constexpr std::size_t kFirstWindow = 4096;
   if (at_end()) return false;
   if (marker.empty() || marker.back() == ' ') return line_holds(position_, marker);
   const LineSpan& span = lines_[position_ - 1];
+  const std::size_t line_end = span.offset + span.length;
+  constexpr std::size_t npos = std::string_view::npos;
   NextMatch& next = next_match(marker);
   if (next.page != page_) {
     next.page = page_;
-    next.from = std::string_view::npos;
+    next.from = npos;
+    next.window = kFirstWindow;
     return line_holds(position_, marker);
   }
-  if (next.from > span.offset || (next.at != std::string_view::npos && next.at < span.offset)) {
+  const bool known = next.from <= span.offset &&
+                     (next.at != npos ? next.at >= span.offset : line_end < next.until + marker.size());
+  if (!known) {
+    if (next.at == npos && next.from <= span.offset) next.window *= 2;
+    if (next.at != npos) next.window = kFirstWindow;
     next.from = span.offset;
-    next.at = text::search(std::string_view(bytes_.data(), size_), marker, span.offset);
+    next.until = std::min(size_, span.offset + std::max(next.window, span.length));
+    const std::size_t searched = std::min(size_, next.until + marker.size() - 1);
+    next.at = text::search(std::string_view(bytes_.data(), searched), marker, span.offset);
   }
-  return next.at != std::string_view::npos && next.at + marker.size() <= span.offset + span.length;
+  return next.at != npos && next.at + marker.size() <= line_end;
 }
 
 void LineTable::join_up_to(std::string& value, std::string_view marker) {

@@ -40,6 +40,10 @@ class LineTable {
   void load(const std::string& file_name);
   // Loads lines from bytes by the same rules (for tests and the loader).
   void load_bytes(std::string_view bytes);
+  // Loads lines from the bytes of a page file just written (so it need not be
+  // read back), by the same rules, taking the bytes over: `bytes` receives
+  // the table's former buffer, to be reused.
+  void take_bytes(std::string& bytes);
 
   std::size_t line_count() const { return lines_.size(); }
   std::size_t position() const { return position_; }
@@ -97,7 +101,9 @@ class LineTable {
     std::string marker;           // "" for a free entry
     std::uint64_t page = 0;       // the load it belongs to
     std::size_t from = 0;         // offset the search began at
-    std::size_t at = 0;           // first match at or after `from`, or npos
+    std::size_t until = 0;        // offset the search stopped at: no match starts in [from, until) but `at`
+    std::size_t at = 0;           // first match in [from, until), or npos
+    std::size_t window = 0;       // bytes the next search looks through
     std::uint64_t last_use = 0;   // for choosing the entry to reuse
   };
   NextMatch& next_match(std::string_view marker) const;

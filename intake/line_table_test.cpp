@@ -246,7 +246,7 @@ TEST(LineTableFind, MatchesOutsideTheKeptLinesDoNotCount) {
 TEST(LineTableFind, HoldsAgreesWithTheLineTextOnEveryWalk) {
   LineTable table(8);
   table.load_bytes("<a>1</a>\r\nxx<a>xxxx<a>\r\n\r\n</TD><a>\r\nab</TD>\r\n<a><a>\x1a");
-  const std::vector<std::string_view> markers = {"<a>", "</TD>", "a>", "xx<a"};
+  const std::vector<std::string_view> markers = {"<a>", "</TD>", "a>", "xx<a", "ne 19", "xxx"};
   auto check_line = [&] {
     for (std::string_view marker : markers) {
       EXPECT_EQ(table.holds(marker), text::contains(table.raw(), marker))
@@ -259,11 +259,46 @@ TEST(LineTableFind, HoldsAgreesWithTheLineTextOnEveryWalk) {
     table.move_on(line - 1);
     check_line();
   }
+  // A long page: the search looks ahead through growing windows.
+  std::string page;
+  for (int line = 1; line <= 2000; ++line) {
+    std::string text = "line " + std::to_string(line) + std::string(20, '.');
+    if (line % 397 == 0) text += "<a>";           // within the width
+    if (line % 211 == 0) text = "xxxxxx" + text + "</TD>";  // past the width of 8
+    page += text + "\r\n";
+  }
+  table.load_bytes(page);
+  for (table.go_first(); !table.at_end(); table.move_on()) check_line();
+  for (std::size_t start : {1500u, 20u, 1999u, 3u}) {
+    table.go_first();
+    table.move_on(start - 1);
+    for (int i = 0; i < 300 && !table.at_end(); ++i, table.move_on()) check_line();
+  }
+
   table.load_bytes("z\r\n<a>");  // a new page: nothing of the last one is kept
   table.go_first();
   EXPECT_FALSE(table.holds("<a>"));
   table.move_on();
   EXPECT_TRUE(table.holds("<a>"));
+}
+
+// A walk searches ahead through a window of 4096 bytes from its second line
+// on; a match that starts right where that window ends is found.
+TEST(LineTableFind, HoldsFindsAMatchAtTheEndOfASearchWindow) {
+  for (std::size_t shift : {0u, 1u, 2u, 3u, 4u, 5u}) {
+    std::string page;
+    for (int line = 1; line <= 400; ++line) page += "aaaaaaaaaa\r\n";  // 12 bytes a line
+    // The walk's search starts at line 2 (offset 12) and looks at the places
+    // up to offset 12 + 4096, which lies in line 343 (offset 4104).
+    page.replace(12 + 4096 - 2 + shift, 3, "<b>");
+    LineTable table(kMainLineWidth);
+    table.load_bytes(page);
+    std::vector<std::size_t> holding;
+    for (table.go_first(); !table.at_end(); table.move_on()) {
+      if (table.holds("<b>")) holding.push_back(table.position());
+    }
+    EXPECT_EQ(holding, std::vector<std::size_t>{343}) << "shift " << shift;
+  }
 }
 
 TEST(LineTableFind, FindNextWalksTheLaterLinesHoldingTheSameMarker) {

@@ -37,13 +37,16 @@ constexpr char kBlank = ' ';
 struct CopyBuffers {
   std::unique_ptr<char[]> in{new char[kChunkSize]};
   std::unique_ptr<char[]> out{new char[2 * kChunkSize + 32]};  // an LF needs two bytes; 31 for the last copy
+  std::string text;  // a page made whole in memory
 };
 
 // The line ends and trailing blanks of one page, carried from chunk to chunk
 // so that a chunk border changes nothing.
 class PageTextWriter {
  public:
-  PageTextWriter(tables::FileHandle output, char* out) : output_(output), out_(out) {}
+  // `kept`, when given, receives a copy of every byte written.
+  PageTextWriter(tables::FileHandle output, char* out, std::string* kept)
+      : output_(output), out_(out), kept_(kept) {}
   PageTextWriter(const PageTextWriter&) = delete;
   PageTextWriter& operator=(const PageTextWriter&) = delete;
 
@@ -52,8 +55,11 @@ class PageTextWriter {
   // Writes the held-back bytes: the odd CR, and the trailing blanks minus
   // those that lie in a last, short piece.
   void finish();
+  // Every write wrote all its bytes.
+  bool complete() const { return complete_; }
 
  private:
+  void put(std::string_view bytes);
   // Writes `out_[0..length)` but holds back its trailing blanks, which may
   // turn out to end the file.
   void emit(std::size_t length);
@@ -61,6 +67,8 @@ class PageTextWriter {
 
   tables::FileHandle output_;                 // the page text file
   char* out_;                                 // 2 * kChunkSize + 32 bytes, not owned
+  std::string* kept_;                         // copy of the bytes written, or nullptr; not owned
+  bool complete_ = true;                      // no write came short
   bool odd_cr_ = false;                       // a CR whose partner may still come
   std::uint64_t held_blanks_ = 0;             // blanks not yet written, last in the output
   std::uint64_t input_size_ = 0;              // bytes read so far
@@ -139,13 +147,13 @@ inline std::size_t copy_to_line_end(const char* in, std::size_t n, char* out) {
 // Pairs of CRs are collapsed as they complete, so one pending CR is all the
 // state the collapse needs; an LF always ends up as CR LF whether or not a
 // lone CR stands before it (CR LF -> CR CR LF -> CR LF). The runs between
-// line ends, most of a page, are copied as they are.
-void PageTextWriter::add(const char* in, std::size_t n) {
-  input_size_ += n;
-  char* o = out_;
+// line ends, most of a page, are copied as they are. Writes at most 2n + 31
+// bytes from `out` and returns the end of the transformed bytes.
+char* transform(const char* in, std::size_t n, char* out, bool& odd_cr) {
+  char* o = out;
   const char* const end = in + n;
   while (in != end) {
-    if (!odd_cr_) {
+    if (!odd_cr) {
       const std::size_t run = copy_to_line_end(in, static_cast<std::size_t>(end - in), o);
       in += run;
       o += run;
@@ -153,21 +161,45 @@ void PageTextWriter::add(const char* in, std::size_t n) {
     }
     const char c = *in++;
     if (c == kCR) {
-      if (odd_cr_) *o++ = kCR;
-      odd_cr_ = !odd_cr_;
+      if (odd_cr) *o++ = kCR;
+      odd_cr = !odd_cr;
     } else if (c == kLF) {
       *o++ = kCR;
       *o++ = kLF;
-      odd_cr_ = false;
+      odd_cr = false;
     } else {
-      if (odd_cr_) {
+      if (odd_cr) {
         *o++ = kCR;
-        odd_cr_ = false;
+        odd_cr = false;
       }
       *o++ = c;
     }
   }
-  emit(static_cast<std::size_t>(o - out_));
+  return o;
+}
+
+void PageTextWriter::add(const char* in, std::size_t n) {
+  input_size_ += n;
+  emit(static_cast<std::size_t>(transform(in, n, out_, odd_cr_) - out_));
+}
+
+// The text of a whole page read in one piece, as the writer would write it:
+// the odd CR at the end is written; otherwise the trailing blanks that lie in
+// the last, short piece are dropped.
+void whole_page_text(const char* in, std::size_t n, std::string& text) {
+  text.resize(2 * n + 32);
+  bool odd_cr = false;
+  std::size_t length = static_cast<std::size_t>(transform(in, n, text.data(), odd_cr) - text.data());
+  if (odd_cr) {
+    text[length++] = kCR;
+  } else {
+    std::size_t droppable = n % kPieceSize;
+    while (droppable > 0 && length > 0 && text[length - 1] == kBlank) {
+      --length;
+      --droppable;
+    }
+  }
+  text.resize(length);
 }
 
 void PageTextWriter::emit(std::size_t length) {
@@ -179,8 +211,13 @@ void PageTextWriter::emit(std::size_t length) {
     return;
   }
   write_blanks(held_blanks_);
-  tables::write_block(output_, std::string_view(out, kept));
+  put(std::string_view(out, kept));
   held_blanks_ = length - kept;
+}
+
+void PageTextWriter::put(std::string_view bytes) {
+  if (tables::write_block(output_, bytes) != bytes.size()) complete_ = false;
+  if (kept_ != nullptr) kept_->append(bytes);
 }
 
 // The transform never adds or removes a blank, so the output's trailing blanks
@@ -202,28 +239,45 @@ void PageTextWriter::write_blanks(std::uint64_t count) {
   static const std::string blanks(4096, kBlank);
   while (count > 0) {
     const std::size_t n = count < blanks.size() ? static_cast<std::size_t>(count) : blanks.size();
-    tables::write_block(output_, std::string_view(blanks.data(), n));
+    put(std::string_view(blanks.data(), n));
     count -= n;
   }
 }
 
-void copy_page(const std::string& input_name, const std::string& output_name, CopyBuffers& buffers) {
+// True when the output was created and every byte written; `kept`, when
+// given, then holds the bytes of the output. A page that comes in one read
+// is made in memory and written at once; a longer one is written as it is
+// read.
+bool copy_page(const std::string& input_name, const std::string& output_name, CopyBuffers& buffers,
+               std::string* kept) {
+  if (kept != nullptr) kept->clear();
+  bool complete = false;
   // Pages are read and written in large blocks, straight to and from the files.
   const tables::FileHandle input = tables::open_for_reading(input_name, tables::Buffering::Direct);
   const tables::FileHandle output = tables::create_file(output_name, tables::Buffering::Direct);
   if (output != -1) {
-    PageTextWriter writer(output, buffers.out.get());
-    for (;;) {
-      const std::size_t n = tables::read_block(input, buffers.in.get(), kChunkSize);
-      if (n > 0) writer.add(buffers.in.get(), n);
-      // A short read is the end of the file (or a failure, after which
-      // nothing more comes either).
-      if (n < kChunkSize) break;
+    const std::size_t first = tables::read_block(input, buffers.in.get(), kChunkSize);
+    if (first < kChunkSize) {
+      std::string& text = kept != nullptr ? *kept : buffers.text;
+      whole_page_text(buffers.in.get(), first, text);
+      complete = text.empty() || tables::write_block(output, text) == text.size();
+    } else {
+      PageTextWriter writer(output, buffers.out.get(), kept);
+      writer.add(buffers.in.get(), first);
+      for (;;) {
+        const std::size_t n = tables::read_block(input, buffers.in.get(), kChunkSize);
+        if (n > 0) writer.add(buffers.in.get(), n);
+        // A short read is the end of the file (or a failure, after which
+        // nothing more comes either).
+        if (n < kChunkSize) break;
+      }
+      writer.finish();
+      complete = writer.complete();
     }
-    writer.finish();
     tables::close_file(output);
   }
   if (input != -1) tables::close_file(input);
+  return complete;
 }
 
 }  // namespace
@@ -237,16 +291,37 @@ std::string page_file_name(char prefix, long long number, const char* extension)
 
 void convert_page(const std::string& input_name, const std::string& output_name) {
   CopyBuffers buffers;
-  copy_page(input_name, output_name, buffers);
+  copy_page(input_name, output_name, buffers, nullptr);
 }
 
-void convert_pages(char prefix, long long start_number) {
-  CopyBuffers buffers;
-  for (long long number = start_number;; ++number) {
-    const std::string input_name = page_file_name(prefix, number, ".htm");
-    if (!tables::file_exists(input_name)) return;
-    copy_page(input_name, page_file_name(prefix, number, ".txt"), buffers);
-    if (number == std::numeric_limits<long long>::max()) return;
+void convert_pages(char prefix, long long start_number) { PageConversion(prefix).finish(start_number); }
+
+struct PageConversion::Buffers : CopyBuffers {};
+
+PageConversion::PageConversion(char prefix) : prefix_(prefix), buffers_(std::make_unique<Buffers>()) {}
+
+PageConversion::~PageConversion() = default;
+
+bool PageConversion::convert(long long number, std::string& text) {
+  if (ended_) return false;
+  const std::string input_name = page_file_name(prefix_, number, ".htm");
+  if (!tables::file_exists(input_name)) {
+    ended_ = true;
+    return false;
+  }
+  if (number == std::numeric_limits<long long>::max()) ended_ = true;
+  return copy_page(input_name, page_file_name(prefix_, number, ".txt"), *buffers_, &text);
+}
+
+void PageConversion::finish(long long number) {
+  for (; !ended_; ++number) {
+    const std::string input_name = page_file_name(prefix_, number, ".htm");
+    if (!tables::file_exists(input_name)) {
+      ended_ = true;
+      return;
+    }
+    copy_page(input_name, page_file_name(prefix_, number, ".txt"), *buffers_, nullptr);
+    if (number == std::numeric_limits<long long>::max()) ended_ = true;
   }
 }
 

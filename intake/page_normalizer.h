@@ -10,6 +10,7 @@
 //    of a last, short piece are dropped; a file whose size is a multiple of
 //    512 keeps its trailing blanks.
 
+#include <memory>
 #include <string>
 
 namespace intake {
@@ -17,6 +18,32 @@ namespace intake {
 // Converts the page of `start_number` and of every following number, stopping
 // at the first number whose input file "<prefix><N>.htm" does not exist.
 void convert_pages(char prefix, long long start_number);
+
+// The conversion of one prefix's pages, page by page, for a page loop that
+// takes each page right after its conversion instead of reading the text
+// file back. Converting pages N, N + 1, ... through convert() and finish()
+// writes exactly the files convert_pages(prefix, N) writes.
+class PageConversion {
+ public:
+  explicit PageConversion(char prefix);
+  ~PageConversion();
+  PageConversion(const PageConversion&) = delete;
+  PageConversion& operator=(const PageConversion&) = delete;
+
+  // Converts page `number` (one more than the page before) unless the
+  // conversion has ended; it ends at the first number whose input file is
+  // missing. True when the text file was created and written whole: `text`
+  // then holds its bytes.
+  bool convert(long long number, std::string& text);
+  // Converts the pages from `number` on, unless the conversion has ended.
+  void finish(long long number);
+
+ private:
+  struct Buffers;
+  char prefix_;                      // 'p' or 'q'
+  bool ended_ = false;               // an input file was missing
+  std::unique_ptr<Buffers> buffers_;  // read and write buffers, made once
+};
 
 // Copies one page file into its text form. An input that cannot be read gives
 // an empty output; an output that cannot be created is left as it is.

@@ -28,6 +28,7 @@
 #include "tables/dbf_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +147,17 @@ bool layout_fits(const std::vector<FieldInfo>& fields) {
 std::optional<std::string> number_field_text(double value, int width, int decimals) {
   if (!std::isfinite(value)) return std::nullopt;
   decimals = std::max(decimals, 0);
+  // Whole numbers without decimals, most of what the program stores: their
+  // digits as they are.
+  if (decimals == 0 && value == std::floor(value) && std::fabs(value) < 1e15) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
+    const auto length = static_cast<std::size_t>(written.ptr - digits);
+    if (length > static_cast<std::size_t>(std::max(width, 0))) return std::nullopt;
+    std::string field(static_cast<std::size_t>(width) - length, ' ');
+    field.append(digits, length);
+    return field;
+  }
   std::string digits = scaled_digits(std::fabs(value), decimals);
   std::size_t first = digits.find_first_not_of('0');
   digits = first == std::string::npos ? "0" : digits.substr(first);

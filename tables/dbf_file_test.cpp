@@ -218,6 +218,7 @@ TEST(NumberFieldText, RoundsHalfAwayFromZeroOnDecimalDigits) {
       {0.45, 3, 1, "0.5"},       {1e20, 24, 0, "   100000000000000000000"},
       {123456789.125, 13, 2, " 123456789.13"}, {0.1 + 0.2, 4, 2, "0.30"}, {1e-20, 4, 2, "0.00"},
       {12.5, 1, 0, nullptr},     {2.5, 1, 0, "3"},          {7, 4, 3, nullptr},
+      {-0.0, 3, 0, "  0"},       {-123456789012345.0, 16, 0, "-123456789012345"},
   };
   for (const NumberCase& c : cases) {
     std::optional<std::string> text = number_field_text(c.value, c.width, c.decimals);
