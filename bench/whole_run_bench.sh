@@ -11,7 +11,7 @@
 #   BENCH_SEED    generator seed, default 1
 #   BENCH_DIR     work directory, default ${TMPDIR:-/tmp}/patdbf-whole-run
 #                 (about 300 KB of disk per page; removed at the end)
-#   BENCH_SETTLE  seconds to wait before each round, default 5
+#   BENCH_SETTLE  seconds to wait before each timed step, default 5
 #
 # Every round starts alike for both measurements: the generated pages have
 # been read once (they are in the page cache), the target of the copy does not
@@ -23,9 +23,10 @@
 # so that the page cache does not fill up with the copies of earlier rounds
 # (which slows writing down), and the round then waits BENCH_SETTLE seconds
 # (default 5), since deleting a large directory keeps the disk busy for a
-# while afterwards (online discard). Each run is checked: exit status 0, one
-# ti.dbf record per patent page, and the citing.dbf rows the generator
-# expects.
+# while afterwards (online discard); it waits as long again after the copy,
+# whose writing out can keep the disk busy beyond the end of sync. Each run
+# is checked: exit status 0, one ti.dbf record per patent page, and the
+# citing.dbf rows the generator expects.
 set -eu
 
 build=${1:-build}
@@ -81,6 +82,7 @@ for n in $sizes; do
     end=$(now)
     copy=$(elapsed "$start" "$end")
     sync
+    sleep "$settle"
     start=$(now)
     status=0
     (cd "$run" && printf 'n1\rinvn1\r' | /usr/bin/time -v -o "$work/time" "$patdbf" > "$work/console") || status=$?

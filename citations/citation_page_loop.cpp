@@ -25,12 +25,13 @@ void convert_and_run_citation_page_loop(tables::Engine& engine, long long start_
   intake::PageConversion conversion('q');
   intake::LineTable lines(kCitationLineWidth);
   std::string text;
+  std::size_t length = 0;
   for (long long page = start_number;; ++page) {
-    const bool converted = conversion.convert(page, text);
+    const bool converted = conversion.convert(page, text, length);
     lines.clear();
     const std::string file_name = intake::page_file_name('q', page, ".txt");
     if (converted) {
-      lines.take_bytes(text);
+      lines.take_bytes(text, length);
     } else if (tables::file_exists(file_name)) {
       lines.load(file_name);
     } else {

@@ -55,12 +55,13 @@ void convert_and_run_page_loop(tables::Engine& engine, long long start_number) {
   intake::PageConversion conversion('p');
   intake::LineTable lines(intake::kMainLineWidth);
   std::string text;
+  std::size_t length = 0;
   for (long long page_number = start_number;; ++page_number) {
-    const bool converted = conversion.convert(page_number, text);
+    const bool converted = conversion.convert(page_number, text, length);
     lines.clear();
     std::string file_name = intake::page_file_name('p', page_number, ".txt");
     if (converted) {
-      lines.take_bytes(text);
+      lines.take_bytes(text, length);
     } else if (tables::file_exists(file_name)) {
       lines.load(file_name);
     } else {

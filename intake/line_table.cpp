@@ -123,10 +123,10 @@ void LineTable::load_bytes(std::string_view bytes) {
   split_lines();
 }
 
-void LineTable::take_bytes(std::string& bytes) {
+void LineTable::take_bytes(std::string& bytes, std::size_t size) {
   clear();
   bytes_.swap(bytes);
-  size_ = bytes_.size();
+  size_ = std::min(size, bytes_.size());
   split_lines();
 }
 

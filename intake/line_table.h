@@ -40,10 +40,11 @@ class LineTable {
   void load(const std::string& file_name);
   // Loads lines from bytes by the same rules (for tests and the loader).
   void load_bytes(std::string_view bytes);
-  // Loads lines from the bytes of a page file just written (so it need not be
-  // read back), by the same rules, taking the bytes over: `bytes` receives
-  // the table's former buffer, to be reused.
-  void take_bytes(std::string& bytes);
+  // Loads lines from the first `size` bytes of `bytes`, the bytes of a page
+  // file just written (so it need not be read back), by the same rules,
+  // taking the buffer over: `bytes` receives the table's former buffer, to be
+  // reused.
+  void take_bytes(std::string& bytes, std::size_t size);
 
   std::size_t line_count() const { return lines_.size(); }
   std::size_t position() const { return position_; }

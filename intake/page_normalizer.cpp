@@ -185,11 +185,12 @@ void PageTextWriter::add(const char* in, std::size_t n) {
 
 // The text of a whole page read in one piece, as the writer would write it:
 // the odd CR at the end is written; otherwise the trailing blanks that lie in
-// the last, short piece are dropped.
-void whole_page_text(const char* in, std::size_t n, std::string& text) {
-  text.resize(2 * n + 32);
+// the last, short piece are dropped. The text is the first `length` bytes of
+// `text`, which only ever grows (filling new room costs time).
+void whole_page_text(const char* in, std::size_t n, std::string& text, std::size_t& length) {
+  if (text.size() < 2 * n + 32) text.resize(2 * n + 32);
   bool odd_cr = false;
-  std::size_t length = static_cast<std::size_t>(transform(in, n, text.data(), odd_cr) - text.data());
+  length = static_cast<std::size_t>(transform(in, n, text.data(), odd_cr) - text.data());
   if (odd_cr) {
     text[length++] = kCR;
   } else {
@@ -199,7 +200,6 @@ void whole_page_text(const char* in, std::size_t n, std::string& text) {
       --droppable;
     }
   }
-  text.resize(length);
 }
 
 void PageTextWriter::emit(std::size_t length) {
@@ -245,23 +245,24 @@ void PageTextWriter::write_blanks(std::uint64_t count) {
 }
 
 // True when the output was created and every byte written; `kept`, when
-// given, then holds the bytes of the output. A page that comes in one read
-// is made in memory and written at once; a longer one is written as it is
-// read.
-bool copy_page(const std::string& input_name, const std::string& output_name, CopyBuffers& buffers,
-               std::string* kept) {
-  if (kept != nullptr) kept->clear();
+// given, then holds the bytes of the output in its first `*kept_length`
+// bytes. A page that comes in one read is made in memory and written at
+// once; a longer one is written as it is read.
+bool copy_page(tables::FileHandle input, const std::string& output_name, CopyBuffers& buffers, std::string* kept,
+               std::size_t* kept_length) {
   bool complete = false;
   // Pages are read and written in large blocks, straight to and from the files.
-  const tables::FileHandle input = tables::open_for_reading(input_name, tables::Buffering::Direct);
   const tables::FileHandle output = tables::create_file(output_name, tables::Buffering::Direct);
   if (output != -1) {
     const std::size_t first = tables::read_block(input, buffers.in.get(), kChunkSize);
     if (first < kChunkSize) {
       std::string& text = kept != nullptr ? *kept : buffers.text;
-      whole_page_text(buffers.in.get(), first, text);
-      complete = text.empty() || tables::write_block(output, text) == text.size();
+      std::size_t length = 0;
+      whole_page_text(buffers.in.get(), first, text, length);
+      complete = length == 0 || tables::write_block(output, std::string_view(text.data(), length)) == length;
+      if (kept_length != nullptr) *kept_length = length;
     } else {
+      if (kept != nullptr) kept->clear();
       PageTextWriter writer(output, buffers.out.get(), kept);
       writer.add(buffers.in.get(), first);
       for (;;) {
@@ -273,6 +274,7 @@ bool copy_page(const std::string& input_name, const std::string& output_name, Co
       }
       writer.finish();
       complete = writer.complete();
+      if (kept_length != nullptr) *kept_length = kept->size();
     }
     tables::close_file(output);
   }
@@ -291,7 +293,7 @@ std::string page_file_name(char prefix, long long number, const char* extension)
 
 void convert_page(const std::string& input_name, const std::string& output_name) {
   CopyBuffers buffers;
-  copy_page(input_name, output_name, buffers, nullptr);
+  copy_page(tables::open_for_reading(input_name, tables::Buffering::Direct), output_name, buffers, nullptr, nullptr);
 }
 
 void convert_pages(char prefix, long long start_number) { PageConversion(prefix).finish(start_number); }
@@ -302,27 +304,25 @@ PageConversion::PageConversion(char prefix) : prefix_(prefix), buffers_(std::mak
 
 PageConversion::~PageConversion() = default;
 
-bool PageConversion::convert(long long number, std::string& text) {
-  if (ended_) return false;
-  const std::string input_name = page_file_name(prefix_, number, ".htm");
-  if (!tables::file_exists(input_name)) {
+// An input that exists but cannot be opened gives an empty text file.
+bool PageConversion::convert_one(long long number, std::string* text, std::size_t* length) {
+  bool exists = false;
+  const tables::FileHandle input =
+      tables::open_existing_for_reading(page_file_name(prefix_, number, ".htm"), &exists, tables::Buffering::Direct);
+  if (!exists) {
     ended_ = true;
     return false;
   }
   if (number == std::numeric_limits<long long>::max()) ended_ = true;
-  return copy_page(input_name, page_file_name(prefix_, number, ".txt"), *buffers_, &text);
+  return copy_page(input, page_file_name(prefix_, number, ".txt"), *buffers_, text, length);
+}
+
+bool PageConversion::convert(long long number, std::string& text, std::size_t& length) {
+  return !ended_ && convert_one(number, &text, &length);
 }
 
 void PageConversion::finish(long long number) {
-  for (; !ended_; ++number) {
-    const std::string input_name = page_file_name(prefix_, number, ".htm");
-    if (!tables::file_exists(input_name)) {
-      ended_ = true;
-      return;
-    }
-    copy_page(input_name, page_file_name(prefix_, number, ".txt"), *buffers_, nullptr);
-    if (number == std::numeric_limits<long long>::max()) ended_ = true;
-  }
+  for (; !ended_; ++number) convert_one(number, nullptr, nullptr);
 }
 
 }  // namespace intake

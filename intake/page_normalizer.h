@@ -32,14 +32,19 @@ class PageConversion {
 
   // Converts page `number` (one more than the page before) unless the
   // conversion has ended; it ends at the first number whose input file is
-  // missing. True when the text file was created and written whole: `text`
-  // then holds its bytes.
-  bool convert(long long number, std::string& text);
+  // missing. True when the text file was created and written whole: its bytes
+  // are then the first `length` bytes of `text` (whose size is that of a
+  // buffer, kept from page to page).
+  bool convert(long long number, std::string& text, std::size_t& length);
   // Converts the pages from `number` on, unless the conversion has ended.
   void finish(long long number);
 
  private:
   struct Buffers;
+  // Converts page `number` (which ends the conversion when its input file
+  // is missing); the result and `text` and `length` as in convert().
+  bool convert_one(long long number, std::string* text, std::size_t* length);
+
   char prefix_;                      // 'p' or 'q'
   bool ended_ = false;               // an input file was missing
   std::unique_ptr<Buffers> buffers_;  // read and write buffers, made once

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "console/platform.h"
 #include "tables/error_report.h"
 #include "tables/error_table.h"
@@ -95,6 +97,25 @@ FileHandle open_for_reading(const std::string& name, Buffering buffering) {
   if (std::filesystem::is_directory(name, ec)) return -1;
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) return -1;
+  if (buffering == Buffering::Direct) std::setvbuf(file, nullptr, _IONBF, 0);
+  return add_handle(file, name, false);
+}
+
+// Opening first spares the separate look at the file: only a failed open
+// needs one, to tell a missing file from one that cannot be read.
+FileHandle open_existing_for_reading(const std::string& name, bool* exists, Buffering buffering) {
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) {
+    *exists = file_exists(name);
+    return -1;
+  }
+  struct stat status {};
+  if (::fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    *exists = false;
+    return -1;
+  }
+  *exists = true;
   if (buffering == Buffering::Direct) std::setvbuf(file, nullptr, _IONBF, 0);
   return add_handle(file, name, false);
 }

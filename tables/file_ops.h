@@ -23,6 +23,12 @@ int delete_file(const std::string& name);
 FileHandle create_file(const std::string& name, Buffering buffering = Buffering::Buffered);
 // Opens read-only; -1 on failure.
 FileHandle open_for_reading(const std::string& name, Buffering buffering = Buffering::Buffered);
+// file_exists(name) and open_for_reading(name) in one step, for a name
+// without wildcards: `*exists` tells whether the file exists (a directory
+// does not count), and the handle is that of the open file, or -1 when it
+// does not exist or cannot be opened.
+FileHandle open_existing_for_reading(const std::string& name, bool* exists,
+                                     Buffering buffering = Buffering::Buffered);
 // Reads up to n bytes into buffer[0..n); returns the count (0 at end or for -1).
 std::size_t read_block(FileHandle handle, char* buffer, std::size_t n);
 // Writes the bytes; returns the count written (0 for -1).

@@ -7,7 +7,9 @@
 #include "tables/table_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -26,6 +28,7 @@ constexpr int kFirstSlot = 1;
 constexpr int kLastSlot = 65534;
 // Records read at a time by the whole-table passes (index build, copy).
 constexpr std::size_t kPassBytes = 1 << 20;
+constexpr std::size_t kFieldNameCache = 16;  // field names remembered per table
 
 std::string with_extension(const std::string& name, const char* extension) {
   std::size_t base = name.find_last_of("/\\");
@@ -184,6 +187,13 @@ class TableImpl {
   bool key_pending_ = false;          // the current record's key is not yet in the index
   std::string indexed_key_;           // the current record's key as the index holds it
   Table::Condition condition_;        // of the last find first
+  // Field names asked for lately, by the address of their text.
+  struct SeenFieldName {
+    const char* data = nullptr;  // where the name's text was
+    std::size_t size = 0;        // its length
+    int index = 0;               // the field it gave
+  };
+  mutable std::array<SeenFieldName, kFieldNameCache> field_names_{};
 };
 
 bool TableImpl::open(const std::string& file_name) {
@@ -794,10 +804,22 @@ Table::~Table() {
 const std::string& Table::file_name() const { return impl_->file_name_; }
 const std::vector<FieldInfo>& Table::fields() const { return impl_->dbf_.fields(); }
 
+// Callers name the same fields over and over, mostly through the same
+// literals; a name seen at the same address is checked against the field it
+// gave last time instead of against every field. A field's name equals the
+// name asked for (ignoring case) only when it is the field that name gave.
 int Table::field_index(std::string_view name) const {
   const auto& fields = impl_->dbf_.fields();
+  auto& seen = impl_->field_names_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % kFieldNameCache];
+  if (seen.data == name.data() && seen.size == name.size() &&
+      text::same_ignoring_case(fields[static_cast<std::size_t>(seen.index)].name, name)) {
+    return seen.index;
+  }
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (text::same_ignoring_case(fields[i].name, name)) return static_cast<int>(i);
+    if (text::same_ignoring_case(fields[i].name, name)) {
+      seen = {name.data(), name.size(), static_cast<int>(i)};
+      return static_cast<int>(i);
+    }
   }
   return -1;
 }

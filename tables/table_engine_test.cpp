@@ -72,6 +72,23 @@ TEST_F(EngineTest, StructureTableHasItsFourFields) {
   EXPECT_EQ(bytes[32 + 3 * 32 + 16], 3);
 }
 
+// Field names are found in any case, also when one text buffer holds one
+// name after another.
+TEST_F(EngineTest, FieldIndexByNameInAnyCase) {
+  tables::Table& t = make_table("t", {{"nr", "c", 3, 0}, {"city", "c", 5, 0}, {"state", "c", 2, 0}});
+  std::string name = "city";
+  EXPECT_EQ(t.field_index(name), 1);
+  name = "NR";
+  EXPECT_EQ(t.field_index(name), 0);
+  name = "Stat";
+  EXPECT_EQ(t.field_index(name), -1);
+  name = "sTATE";
+  EXPECT_EQ(t.field_index(name), 2);
+  EXPECT_EQ(t.field_index("state"), 2);
+  EXPECT_EQ(t.field_index("states"), -1);
+  EXPECT_EQ(t.field_index(""), -1);
+}
+
 TEST_F(EngineTest, UnknownTypeOrWideNumberIsAnArgumentError) {
   screen.choose(1);  // Default
   create_from_rows("bad", {{"a", "x", 3, 0}});
