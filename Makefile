@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build demo test sanitize bench clean
+.PHONY: all build demo test sanitize bench bench-conversion clean
 
 all: build
 
@@ -23,8 +23,13 @@ sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
-# The page conversion against cp of the same 200 MB of generated pages.
+# A whole scripted run against cp of the same pages, for 1,000 and 10,000
+# generated patent and citation pages (a few minutes; about 3 GB in /tmp).
 bench: build
+	sh bench/whole_run_bench.sh $(BUILD)
+
+# The page conversion alone against cp of the same 200 MB of generated pages.
+bench-conversion: build
 	$(BUILD)/bench/normalizer_bench 200 $(BUILD)
 
 clean:

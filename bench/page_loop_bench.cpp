@@ -1,9 +1,10 @@
-// page_loop_bench <pages> [directory] [seed]
-// Generates p1.txt .. p<pages>.txt in a fresh directory, then times table
+// page_loop_bench <pages> [parent directory] [seed]
+// Generates p1.txt .. p<pages>.txt in a fresh directory patdbf-bench-<pages>
+// under the parent directory (the system temp directory), then times table
 // creation and the main page loop over them, and checks the front-page fields
 // of every record of ti.dbf against what the generator wrote. Run it under
 // /usr/bin/time -v for the peak memory. The directory is removed afterwards
-// unless it was given.
+// unless a parent was given.
 
 #include <chrono>
 #include <cstdio>
@@ -65,14 +66,14 @@ long long count_mismatches(tables::Engine& engine, long long pages, std::uint64_
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: page_loop_bench <pages> [directory] [seed]\n");
+    std::fprintf(stderr, "usage: page_loop_bench <pages> [parent directory] [seed]\n");
     return 2;
   }
   const long long pages = std::atoll(argv[1]);
   const bool own_directory = argc < 3;
   const std::filesystem::path directory =
-      own_directory ? std::filesystem::temp_directory_path() / ("patdbf-bench-" + std::to_string(pages))
-                    : std::filesystem::path(argv[2]);
+      (own_directory ? std::filesystem::temp_directory_path() : std::filesystem::path(argv[2])) /
+      ("patdbf-bench-" + std::to_string(pages));
   const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
   std::filesystem::remove_all(directory);
   std::filesystem::create_directories(directory);

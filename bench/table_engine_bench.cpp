@@ -1,10 +1,12 @@
-// table_engine_bench [records [directory]]
+// table_engine_bench [records [parent directory]]
 // Appends `records` (default 1,000,000) records of 1,100 bytes to a table
 // whose non-unique index on a 10-character key is open, closes it, opens it
 // again with the index and seeks every key once. Prints the times, the file
 // sizes and the peak memory; compare with dd writing a file of the same size:
 //   dd if=/dev/zero of=big bs=1100 count=1000000
-// The directory is removed afterwards unless it was given.
+// It works in table_engine_bench/ under the parent directory (the system temp
+// directory), made afresh; that directory is removed afterwards unless a
+// parent was given.
 
 #include <sys/resource.h>
 
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
   long records = argc > 1 ? std::atol(argv[1]) : 1000000;
   bool keep = argc > 2;
   std::filesystem::path dir =
-      keep ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "table_engine_bench";
+      (keep ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path()) / "table_engine_bench";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);

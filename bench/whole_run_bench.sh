@@ -9,8 +9,8 @@
 #   BENCH_SIZES   page counts to run, default "1000 10000"
 #   BENCH_ROUNDS  rounds per page count, default 3 (the median is reported)
 #   BENCH_SEED    generator seed, default 1
-#   BENCH_DIR     work directory, default ${TMPDIR:-/tmp}/patdbf-whole-run
-#                 (about 300 KB of disk per page; removed at the end)
+#   BENCH_DIR     where the work directory patdbf-whole-run is made, default
+#                 ${TMPDIR:-/tmp} (about 300 KB of disk per page; removed at the end)
 #   BENCH_SETTLE  seconds to wait before each timed step, default 5
 #
 # Every round starts alike for both measurements: the generated pages have
@@ -34,7 +34,7 @@ sizes=${BENCH_SIZES:-"1000 10000"}
 rounds=${BENCH_ROUNDS:-3}
 seed=${BENCH_SEED:-1}
 settle=${BENCH_SETTLE:-5}
-work=${BENCH_DIR:-${TMPDIR:-/tmp}/patdbf-whole-run}
+work=${BENCH_DIR:-${TMPDIR:-/tmp}}/patdbf-whole-run
 
 patdbf=$(cd "$build" && pwd)/patdbf
 generator=$(cd "$build" && pwd)/bench/page_generator

@@ -8,15 +8,14 @@ class Engine;
 
 namespace citations {
 
-// Loads each q<N>.txt into a line table of 999 characters and appends the
-// rows it gives to citing.dbf (slot 2, open). A page without lines is passed
-// over; only a missing file ends the loop.
-void run_citation_page_loop(tables::Engine& engine, long long start_number);
 // The conversion of q<N>.htm and the page loop together: each page is
 // converted right before the loop comes to it and taken from the conversion
-// instead of being read back. The files and rows are those of the conversion
-// followed by the page loop; the pages after the one that ends the loop are
-// converted when it has ended.
+// instead of being read back (a page whose text file was not written whole
+// is read from it). Each q<N>.txt goes into a line table of 999 characters
+// and the rows it gives are appended to citing.dbf (slot 2, open). A page
+// without lines is passed over; only a missing q<N>.txt ends the loop. The
+// files and rows are those of the conversion followed by the page loop; the
+// pages after the one that ends the loop are converted when it has ended.
 void convert_and_run_citation_page_loop(tables::Engine& engine, long long start_number);
 
 }  // namespace citations

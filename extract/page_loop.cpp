@@ -54,14 +54,13 @@ void convert_and_run_page_loop(tables::Engine& engine, long long start_number) {
   engine.select(kLineSlot);
   intake::PageConversion conversion('p');
   intake::LineTable lines(intake::kMainLineWidth);
-  std::string text;
-  std::size_t length = 0;
+  intake::ConvertedPage converted_page;
   for (long long page_number = start_number;; ++page_number) {
-    const bool converted = conversion.convert(page_number, text, length);
+    const bool converted = conversion.convert(page_number, converted_page);
     lines.clear();
     std::string file_name = intake::page_file_name('p', page_number, ".txt");
     if (converted) {
-      lines.take_bytes(text, length);
+      lines.take_page(converted_page);
     } else if (tables::file_exists(file_name)) {
       lines.load(file_name);
     } else {

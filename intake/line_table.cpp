@@ -11,6 +11,7 @@
 #include <immintrin.h>
 #endif
 
+#include "intake/page_normalizer.h"
 #include "tables/error_report.h"
 #include "tables/text_rules.h"
 
@@ -123,11 +124,33 @@ void LineTable::load_bytes(std::string_view bytes) {
   split_lines();
 }
 
-void LineTable::take_bytes(std::string& bytes, std::size_t size) {
+void LineTable::take_page(ConvertedPage& page) {
   clear();
-  bytes_.swap(bytes);
-  size_ = std::min(size, bytes_.size());
-  split_lines();
+  bytes_.swap(page.bytes);
+  size_ = std::min(page.size, bytes_.size());
+  if (page.line_feeds_known) {
+    lines_between(page.line_feeds);
+  } else {
+    split_lines();
+  }
+}
+
+// The same lines split_lines() finds when every LF comes right after a CR.
+void LineTable::lines_between(const std::vector<std::size_t>& line_feeds) {
+  lines_.clear();
+  std::size_t end = size_;
+  if (end > 0 && bytes_[end - 1] == kEndOfFileMark) --end;
+  std::size_t start = 0;
+  for (const std::size_t lf : line_feeds) {
+    const std::size_t length = lf - 1 - start;
+    lines_.push_back({start, length < width_ ? length : width_});
+    start = lf + 1;
+  }
+  if (start < end) {
+    const std::size_t length = end - start;
+    lines_.push_back({start, length < width_ ? length : width_});
+  }
+  position_ = 1;
 }
 
 // Lines end only at CR LF; a lone CR or LF belongs to the line. A 0x1A that

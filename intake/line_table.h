@@ -17,6 +17,8 @@
 
 namespace intake {
 
+struct ConvertedPage;
+
 // Field width of the line in the main page loop (structure row 10, 60).
 inline constexpr std::size_t kMainLineWidth = 15370;
 // Field width of the line in the citation phase (structure row 999).
@@ -40,11 +42,10 @@ class LineTable {
   void load(const std::string& file_name);
   // Loads lines from bytes by the same rules (for tests and the loader).
   void load_bytes(std::string_view bytes);
-  // Loads lines from the first `size` bytes of `bytes`, the bytes of a page
-  // file just written (so it need not be read back), by the same rules,
-  // taking the buffer over: `bytes` receives the table's former buffer, to be
-  // reused.
-  void take_bytes(std::string& bytes, std::size_t size);
+  // Loads the lines of a page text file just written (so it need not be read
+  // back), by the same rules, taking its buffer over: `page.bytes` receives
+  // the table's former buffer, to be reused.
+  void take_page(ConvertedPage& page);
 
   std::size_t line_count() const { return lines_.size(); }
   std::size_t position() const { return position_; }
@@ -87,6 +88,8 @@ class LineTable {
   };
 
   void split_lines();
+  // The lines between CR LF pairs whose LFs are at `line_feeds`.
+  void lines_between(const std::vector<std::size_t>& line_feeds);
   // The first line from `from_line` on that holds `marker`, or L + 1.
   std::size_t first_line_holding(std::string_view marker, std::size_t from_line) const;
   // The line whose bytes begin at or before `offset` (lines 1..L; L >= 1).

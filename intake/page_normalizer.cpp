@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -148,8 +149,10 @@ inline std::size_t copy_to_line_end(const char* in, std::size_t n, char* out) {
 // state the collapse needs; an LF always ends up as CR LF whether or not a
 // lone CR stands before it (CR LF -> CR CR LF -> CR LF). The runs between
 // line ends, most of a page, are copied as they are. Writes at most 2n + 31
-// bytes from `out` and returns the end of the transformed bytes.
-char* transform(const char* in, std::size_t n, char* out, bool& odd_cr) {
+// bytes from `out` and returns the end of the transformed bytes. Every LF it
+// writes comes right after a CR; `line_feeds`, when given, receives their
+// offsets from `out`.
+char* transform(const char* in, std::size_t n, char* out, bool& odd_cr, std::vector<std::size_t>* line_feeds) {
   char* o = out;
   const char* const end = in + n;
   while (in != end) {
@@ -165,6 +168,7 @@ char* transform(const char* in, std::size_t n, char* out, bool& odd_cr) {
       odd_cr = !odd_cr;
     } else if (c == kLF) {
       *o++ = kCR;
+      if (line_feeds != nullptr) line_feeds->push_back(static_cast<std::size_t>(o - out));
       *o++ = kLF;
       odd_cr = false;
     } else {
@@ -180,17 +184,18 @@ char* transform(const char* in, std::size_t n, char* out, bool& odd_cr) {
 
 void PageTextWriter::add(const char* in, std::size_t n) {
   input_size_ += n;
-  emit(static_cast<std::size_t>(transform(in, n, out_, odd_cr_) - out_));
+  emit(static_cast<std::size_t>(transform(in, n, out_, odd_cr_, nullptr) - out_));
 }
 
 // The text of a whole page read in one piece, as the writer would write it:
 // the odd CR at the end is written; otherwise the trailing blanks that lie in
 // the last, short piece are dropped. The text is the first `length` bytes of
 // `text`, which only ever grows (filling new room costs time).
-void whole_page_text(const char* in, std::size_t n, std::string& text, std::size_t& length) {
+void whole_page_text(const char* in, std::size_t n, std::string& text, std::size_t& length,
+                     std::vector<std::size_t>* line_feeds) {
   if (text.size() < 2 * n + 32) text.resize(2 * n + 32);
   bool odd_cr = false;
-  length = static_cast<std::size_t>(transform(in, n, text.data(), odd_cr) - text.data());
+  length = static_cast<std::size_t>(transform(in, n, text.data(), odd_cr, line_feeds) - text.data());
   if (odd_cr) {
     text[length++] = kCR;
   } else {
@@ -248,22 +253,25 @@ void PageTextWriter::write_blanks(std::uint64_t count) {
 // given, then holds the bytes of the output in its first `*kept_length`
 // bytes. A page that comes in one read is made in memory and written at
 // once; a longer one is written as it is read.
-bool copy_page(tables::FileHandle input, const std::string& output_name, CopyBuffers& buffers, std::string* kept,
-               std::size_t* kept_length) {
+bool copy_page(tables::FileHandle input, const std::string& output_name, CopyBuffers& buffers, ConvertedPage* kept) {
   bool complete = false;
   // Pages are read and written in large blocks, straight to and from the files.
   const tables::FileHandle output = tables::create_file(output_name, tables::Buffering::Direct);
   if (output != -1) {
     const std::size_t first = tables::read_block(input, buffers.in.get(), kChunkSize);
+    if (kept != nullptr) kept->line_feeds.clear();
     if (first < kChunkSize) {
-      std::string& text = kept != nullptr ? *kept : buffers.text;
+      std::string& text = kept != nullptr ? kept->bytes : buffers.text;
       std::size_t length = 0;
-      whole_page_text(buffers.in.get(), first, text, length);
+      whole_page_text(buffers.in.get(), first, text, length, kept != nullptr ? &kept->line_feeds : nullptr);
       complete = length == 0 || tables::write_block(output, std::string_view(text.data(), length)) == length;
-      if (kept_length != nullptr) *kept_length = length;
+      if (kept != nullptr) {
+        kept->size = length;
+        kept->line_feeds_known = true;
+      }
     } else {
-      if (kept != nullptr) kept->clear();
-      PageTextWriter writer(output, buffers.out.get(), kept);
+      if (kept != nullptr) kept->bytes.clear();
+      PageTextWriter writer(output, buffers.out.get(), kept != nullptr ? &kept->bytes : nullptr);
       writer.add(buffers.in.get(), first);
       for (;;) {
         const std::size_t n = tables::read_block(input, buffers.in.get(), kChunkSize);
@@ -274,7 +282,10 @@ bool copy_page(tables::FileHandle input, const std::string& output_name, CopyBuf
       }
       writer.finish();
       complete = writer.complete();
-      if (kept_length != nullptr) *kept_length = kept->size();
+      if (kept != nullptr) {
+        kept->size = kept->bytes.size();
+        kept->line_feeds_known = false;
+      }
     }
     tables::close_file(output);
   }
@@ -293,7 +304,7 @@ std::string page_file_name(char prefix, long long number, const char* extension)
 
 void convert_page(const std::string& input_name, const std::string& output_name) {
   CopyBuffers buffers;
-  copy_page(tables::open_for_reading(input_name, tables::Buffering::Direct), output_name, buffers, nullptr, nullptr);
+  copy_page(tables::open_for_reading(input_name, tables::Buffering::Direct), output_name, buffers, nullptr);
 }
 
 void convert_pages(char prefix, long long start_number) { PageConversion(prefix).finish(start_number); }
@@ -305,7 +316,7 @@ PageConversion::PageConversion(char prefix) : prefix_(prefix), buffers_(std::mak
 PageConversion::~PageConversion() = default;
 
 // An input that exists but cannot be opened gives an empty text file.
-bool PageConversion::convert_one(long long number, std::string* text, std::size_t* length) {
+bool PageConversion::convert_one(long long number, ConvertedPage* page) {
   bool exists = false;
   const tables::FileHandle input =
       tables::open_existing_for_reading(page_file_name(prefix_, number, ".htm"), &exists, tables::Buffering::Direct);
@@ -314,15 +325,13 @@ bool PageConversion::convert_one(long long number, std::string* text, std::size_
     return false;
   }
   if (number == std::numeric_limits<long long>::max()) ended_ = true;
-  return copy_page(input, page_file_name(prefix_, number, ".txt"), *buffers_, text, length);
+  return copy_page(input, page_file_name(prefix_, number, ".txt"), *buffers_, page);
 }
 
-bool PageConversion::convert(long long number, std::string& text, std::size_t& length) {
-  return !ended_ && convert_one(number, &text, &length);
-}
+bool PageConversion::convert(long long number, ConvertedPage& page) { return !ended_ && convert_one(number, &page); }
 
 void PageConversion::finish(long long number) {
-  for (; !ended_; ++number) convert_one(number, nullptr, nullptr);
+  for (; !ended_; ++number) convert_one(number, nullptr);
 }
 
 }  // namespace intake

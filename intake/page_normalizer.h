@@ -12,12 +12,21 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace intake {
 
 // Converts the page of `start_number` and of every following number, stopping
 // at the first number whose input file "<prefix><N>.htm" does not exist.
 void convert_pages(char prefix, long long start_number);
+
+// A page text file as the conversion wrote it, for the line table.
+struct ConvertedPage {
+  std::string bytes;                    // the file's bytes in the first `size` bytes; a buffer kept from page to page
+  std::size_t size = 0;                 // bytes of the file
+  std::vector<std::size_t> line_feeds;  // offsets of the LFs, each right after a CR, when line_feeds_known
+  bool line_feeds_known = false;        // line_feeds lists every LF of the file
+};
 
 // The conversion of one prefix's pages, page by page, for a page loop that
 // takes each page right after its conversion instead of reading the text
@@ -32,18 +41,17 @@ class PageConversion {
 
   // Converts page `number` (one more than the page before) unless the
   // conversion has ended; it ends at the first number whose input file is
-  // missing. True when the text file was created and written whole: its bytes
-  // are then the first `length` bytes of `text` (whose size is that of a
-  // buffer, kept from page to page).
-  bool convert(long long number, std::string& text, std::size_t& length);
+  // missing. True when the text file was created and written whole: `page`
+  // then holds it.
+  bool convert(long long number, ConvertedPage& page);
   // Converts the pages from `number` on, unless the conversion has ended.
   void finish(long long number);
 
  private:
   struct Buffers;
   // Converts page `number` (which ends the conversion when its input file
-  // is missing); the result and `text` and `length` as in convert().
-  bool convert_one(long long number, std::string* text, std::size_t* length);
+  // is missing); the result and `page`, when given, as in convert().
+  bool convert_one(long long number, ConvertedPage* page);
 
   char prefix_;                      // 'p' or 'q'
   bool ended_ = false;               // an input file was missing

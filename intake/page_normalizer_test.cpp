@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "intake/line_table.h"
 #include "tables/text_rules.h"
 #include "testing/scratch_dir.h"
 
@@ -127,6 +128,44 @@ TEST(PageNormalizer, AgreesWithTheWholeFileRuleOnMixedBytes) {
     }
     ASSERT_EQ(converted(input), whole_file_rule(input)) << "sparse, size " << size;
   }
+}
+
+// The conversion hands back what it wrote: the same bytes as the text file,
+// and a line table taken from them holds the lines of the file.
+TEST(PageConversion, HandsBackTheTextFileAndItsLines) {
+  ScratchDir dir;
+  std::mt19937 random(777);
+  const char alphabet[] = {'\r', '\n', ' ', 'a', '\x1a'};
+  const std::size_t sizes[] = {0, 1, 2, 700, 5000, (1u << 20) + 10};
+  long long number = 1;
+  for (std::size_t size : sizes) {
+    for (int variant = 0; variant < 3; ++variant, ++number) {
+      std::string input(size, 'a');
+      for (char& c : input) {
+        const unsigned pick = random() % 23;
+        c = pick < 5 ? alphabet[pick] : static_cast<char>('b' + pick);
+      }
+      if (variant == 1 && size > 0) input.back() = '\x1a';
+      if (variant == 2 && size > 0) input.back() = '\r';
+      write_file("p" + std::to_string(number) + ".htm", input);
+    }
+  }
+  intake::PageConversion conversion('p');
+  intake::ConvertedPage page;
+  intake::LineTable taken(7);
+  intake::LineTable loaded(7);
+  for (long long n = 1; n < number; ++n) {
+    ASSERT_TRUE(conversion.convert(n, page)) << n;
+    const std::string file = read_file("p" + std::to_string(n) + ".txt");
+    ASSERT_EQ(std::string(page.bytes.data(), page.size), file) << n;
+    taken.take_page(page);
+    loaded.load_bytes(file);
+    ASSERT_EQ(taken.line_count(), loaded.line_count()) << n;
+    for (taken.go_first(), loaded.go_first(); !loaded.at_end(); taken.move_on(), loaded.move_on()) {
+      ASSERT_EQ(taken.raw(), loaded.raw()) << n << " line " << loaded.position();
+    }
+  }
+  EXPECT_FALSE(conversion.convert(number, page));
 }
 
 TEST(PageNormalizer, HeldBlanksAcrossTheReadBuffer) {
