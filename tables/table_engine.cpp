@@ -583,9 +583,11 @@ void TableImpl::build_index(const std::string& index_name, const std::string& ex
   close_index();
   int key_length = key_length_of(fields);
 
-  key_fields_ = fields;
-  std::vector<IndexEntry> entries;
-  entries.reserve(count_);
+  // The keys side by side in one buffer (the key fields one after the other,
+  // cut or blank-filled to the key length), sorted by their record numbers
+  // instead of moving the keys themselves.
+  const auto width = static_cast<std::size_t>(key_length);
+  std::string keys(static_cast<std::size_t>(count_) * width, ' ');
   std::uint32_t reclen = dbf_.record_length();
   auto per_pass = static_cast<std::uint32_t>(std::max<std::size_t>(1, kPassBytes / reclen));
   std::string buffer;
@@ -594,21 +596,34 @@ void TableImpl::build_index(const std::string& index_name, const std::string& ex
     buffer.resize(static_cast<std::size_t>(n) * reclen);
     read_records(first, n, buffer.data());
     for (std::uint32_t j = 0; j < n; ++j) {
-      std::string key = key_of(std::string_view(buffer).substr(static_cast<std::size_t>(j) * reclen, reclen));
-      key.resize(static_cast<std::size_t>(key_length), ' ');
-      entries.push_back({std::move(key), first + j});
+      const char* record = buffer.data() + static_cast<std::size_t>(j) * reclen;
+      char* key = keys.data() + static_cast<std::size_t>(first + j - 1) * width;
+      std::size_t at = 0;
+      for (int i : fields) {
+        const auto part = std::min(static_cast<std::size_t>(field(i).width), width - at);
+        std::memcpy(key + at, record + field(i).offset, part);
+        at += part;
+      }
     }
   }
-  key_fields_.clear();
-  std::sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
-    int c = a.key.compare(b.key);
-    return c != 0 ? c < 0 : a.record < b.record;
+  auto key_at = [&](std::uint32_t record) { return keys.data() + static_cast<std::size_t>(record - 1) * width; };
+  std::vector<std::uint32_t> order(count_);
+  for (std::uint32_t r = 1; r <= count_; ++r) order[r - 1] = r;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    int c = std::memcmp(key_at(a), key_at(b), width);
+    return c != 0 ? c < 0 : a < b;
   });
   if (unique) {
-    auto last = std::unique(entries.begin(), entries.end(),
-                            [](const IndexEntry& a, const IndexEntry& b) { return a.key == b.key; });
-    entries.erase(last, entries.end());
+    auto last = std::unique(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return std::memcmp(key_at(a), key_at(b), width) == 0;
+    });
+    order.erase(last, order.end());
   }
+  std::vector<IndexEntry> entries;
+  entries.reserve(order.size());
+  for (std::uint32_t r : order) entries.push_back({std::string(key_at(r), width), r});
+  std::vector<std::uint32_t>().swap(order);
+  std::string().swap(keys);
 
   auto index = std::make_unique<NtxIndex>();
   auto index_error = [](const IoStatus& s, const std::string& f) {
