@@ -90,7 +90,8 @@ TEST_F(TerminalTmuxTest, FirstQuestionAtRow15AndEscKeepsY) {
   std::vector<std::string> rows;
   ASSERT_TRUE(eventually([&] {
     rows = session.screen();
-    return row_text(rows, 15).find("Run downloading") != std::string::npos;
+    // Waits for the field as well: under load the question may show first.
+    return row_text(rows, 15).find("first?  Y") != std::string::npos;
   })) << "the question never appeared";
   const std::string row = row_text(rows, 15);
   EXPECT_EQ(row.substr(0, 2), "  ");
@@ -109,7 +110,7 @@ TEST_F(TerminalTmuxTest, FirstQuestionAtRow15AndEscKeepsY) {
 
 TEST_F(TerminalTmuxTest, TypedAnswerEndsTheForm) {
   TmuxSession session(std::string(PATDBF_TMUX_PROBE) + " " + shell_quoted(result_));
-  ASSERT_TRUE(eventually([&] { return row_text(session.screen(), 15).find("first?") != std::string::npos; }));
+  ASSERT_TRUE(eventually([&] { return row_text(session.screen(), 15).find("first?  Y") != std::string::npos; }));
   session.send("n");
   ASSERT_TRUE(eventually([&] { return fs::exists(result_) && fs::file_size(result_) > 0; }));
   EXPECT_EQ(testing_support::read_file(result_), "n");

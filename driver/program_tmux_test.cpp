@@ -109,7 +109,9 @@ TEST(ProgramOnTerminal, StartupAndCitationScreensAsAPersonSeesThem) {
   std::vector<std::string> rows;
   ASSERT_TRUE(eventually([&] {
     rows = pane.rows();
-    return text::contains(rows[15], "first?");
+    // The whole screen is waited for: a slow start (a sanitizer build under
+    // load) may show the question before its field.
+    return rows[15].substr(0, 52) == "  Run downloading of patents by dravo1.exe first?  Y" && pane.cursor() == "51 15";
   })) << "the first question never appeared";
   EXPECT_EQ(rows[15].substr(0, 52), "  Run downloading of patents by dravo1.exe first? " + std::string(" Y"));
   EXPECT_EQ(pane.cursor(), "51 15") << "the answer field starts at column 51";
@@ -119,7 +121,8 @@ TEST(ProgramOnTerminal, StartupAndCitationScreensAsAPersonSeesThem) {
   pane.send("Escape");
   ASSERT_TRUE(eventually([&] {
     rows = pane.rows();
-    return text::contains(rows[16], "Begin with number");
+    return text::contains(rows[16], "Begin with number") && text::contains(rows[17], "inv") &&
+           text::contains(rows[22], "Any key >>");
   })) << "the second form never appeared";
   EXPECT_EQ(rows[16].substr(0, 62), "  Begin with number" + std::string(32 + 1 + 9, ' ') + "1");
   EXPECT_EQ(rows[17].substr(0, 55), "  Map addresses of (inv)entors or (ass)ignees?" + std::string(5 + 1, ' ') + "inv");
@@ -129,7 +132,7 @@ TEST(ProgramOnTerminal, StartupAndCitationScreensAsAPersonSeesThem) {
   pane.send("1 Enter a s s");
   ASSERT_TRUE(eventually([&] {
     rows = pane.rows();
-    return text::contains(rows[15], "kordel3.exe");
+    return text::contains(rows[15], "data?  Y") && pane.cursor() == "56 15";
   })) << "the citation questions never appeared";
   EXPECT_EQ(rows[15].substr(0, 57), "  Run kordel3.exe first for downloading citation data? " + std::string(" Y"));
   EXPECT_EQ(pane.cursor(), "56 15") << "the answer field starts at column 56";
@@ -138,7 +141,8 @@ TEST(ProgramOnTerminal, StartupAndCitationScreensAsAPersonSeesThem) {
   pane.send("n");
   ASSERT_TRUE(eventually([&] {
     rows = pane.rows();
-    return text::contains(rows[15], "Begin with number");
+    return rows[15].substr(0, 31) == "  Begin with number           1" && text::contains(rows[22], "Any key >>") &&
+           pane.cursor() == "21 15";
   })) << "the citation start number never appeared";
   EXPECT_EQ(rows[15].substr(0, 31), "  Begin with number " + std::string(" ") + "         1");
   EXPECT_EQ(pane.cursor(), "21 15") << "the number field starts at column 21";
