@@ -1,9 +1,11 @@
-// run_phases_bench [directory]
+// run_phases_bench [--separate] [directory]
 // Runs the phases of a whole run one by one in `directory` (the current one)
 // with the scripted answers of the whole-run benchmark (no downloads, start 1,
 // inventors), in the order the driver runs them, and prints the wall time of
 // each. The console lines go to /dev/null. For finding where a run spends its
-// time; the whole-run benchmark (whole_run_bench.sh) is the measure.
+// time; the whole-run benchmark (whole_run_bench.sh) is the measure. With
+// --separate the patent pages are converted first and the page loop then
+// reads their text files, so that the two are timed apart.
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "console/scripted_console.h"
 #include "extract/line_table_file.h"
 #include "extract/page_loop.h"
+#include "intake/page_normalizer.h"
 #include "lists/location_statistics.h"
 #include "lists/patent_lists.h"
 #include "tables/error_report.h"
@@ -55,6 +58,11 @@ class PhaseClock {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool separate = argc > 1 && std::string(argv[1]) == "--separate";
+  if (separate) {
+    --argc;
+    ++argv;
+  }
   if (argc > 1) std::filesystem::current_path(argv[1]);
   const char answers[] = "n1\rinvn1\r";
   std::FILE* in = fmemopen(const_cast<char*>(answers), sizeof answers - 1, "rb");
@@ -69,7 +77,12 @@ int main(int argc, char** argv) {
   tables::Engine engine;
   PhaseClock clock;
   clock.run("table creation", [&] { extract::create_tables(engine); });
-  clock.run("conversion and page loop", [&] { extract::convert_and_run_page_loop(engine, 1); });
+  if (separate) {
+    clock.run("conversion of the patent pages", [&] { intake::convert_pages('p', 1); });
+    clock.run("page loop", [&] { extract::run_page_loop(engine, 1); });
+  } else {
+    clock.run("conversion and page loop", [&] { extract::convert_and_run_page_loop(engine, 1); });
+  }
   clock.run("close-all", [&] {
     engine.close_all();
     tables::delete_file("data.dbf");

@@ -9,11 +9,11 @@
 namespace citations {
 
 void convert_and_run_citation_page_loop(tables::Engine& engine, long long start_number) {
-  intake::PageConversion conversion('q');
+  intake::PageConversion conversion('q', start_number);
   intake::LineTable lines(kCitationLineWidth);
   intake::ConvertedPage converted_page;
   for (long long page = start_number;; ++page) {
-    const bool converted = conversion.convert(page, converted_page);
+    const bool converted = conversion.convert(converted_page);
     lines.clear();
     const std::string file_name = intake::page_file_name('q', page, ".txt");
     if (converted) {
@@ -21,7 +21,7 @@ void convert_and_run_citation_page_loop(tables::Engine& engine, long long start_
     } else if (tables::file_exists(file_name)) {
       lines.load(file_name);
     } else {
-      conversion.finish(page + 1);
+      conversion.finish();
       break;
     }
     append_citing_rows(engine, read_citation_page(lines));

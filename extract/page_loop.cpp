@@ -52,11 +52,11 @@ void run_page_loop(tables::Engine& engine, long long start_number) {
 // a write came short) is read from the file, as the page loop reads it.
 void convert_and_run_page_loop(tables::Engine& engine, long long start_number) {
   engine.select(kLineSlot);
-  intake::PageConversion conversion('p');
+  intake::PageConversion conversion('p', start_number);
   intake::LineTable lines(intake::kMainLineWidth);
   intake::ConvertedPage converted_page;
   for (long long page_number = start_number;; ++page_number) {
-    const bool converted = conversion.convert(page_number, converted_page);
+    const bool converted = conversion.convert(converted_page);
     lines.clear();
     std::string file_name = intake::page_file_name('p', page_number, ".txt");
     if (converted) {
@@ -64,7 +64,7 @@ void convert_and_run_page_loop(tables::Engine& engine, long long start_number) {
     } else if (tables::file_exists(file_name)) {
       lines.load(file_name);
     } else {
-      conversion.finish(page_number + 1);
+      conversion.finish();
       break;
     }
     lines.go_first();

@@ -14,11 +14,12 @@ void create_tables(tables::Engine& engine);
 // Step 3: every p<N>.txt from `start_number` to the first missing one is
 // loaded and run through the extractors. The tables stay open.
 void run_page_loop(tables::Engine& engine, long long start_number);
-// Steps 1 and 3 together, after step 2: each p<N>.htm is converted into
-// p<N>.txt right before the page loop comes to it, and the loop takes the
-// page from the conversion instead of reading the file back. The files and
-// tables are those of the conversion followed by the page loop; the pages
-// after the one that ends the loop are converted when it has ended.
+// Steps 1 and 3 together, after step 2: the p<N>.htm are converted into
+// p<N>.txt a few pages ahead of the page loop, and the loop takes each page
+// from the conversion instead of reading the file back. The files and tables
+// are those of the conversion followed by the page loop: the pages after the
+// one that ends the loop are converted when it has ended, also when "Quit"
+// in an error report ends it.
 void convert_and_run_page_loop(tables::Engine& engine, long long start_number);
 
 }  // namespace extract

@@ -1,12 +1,20 @@
 #include "intake/page_normalizer.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -34,12 +42,16 @@ constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 constexpr char kBlank = ' ';
 
-// The read buffer and the output buffer, made once per conversion.
+}  // namespace
+
+// The read buffer and the output buffer, made once per converting thread.
 struct CopyBuffers {
   std::unique_ptr<char[]> in{new char[kChunkSize]};
   std::unique_ptr<char[]> out{new char[2 * kChunkSize + 32]};  // an LF needs two bytes; 31 for the last copy
   std::string text;  // a page made whole in memory
 };
+
+namespace {
 
 // The line ends and trailing blanks of one page, carried from chunk to chunk
 // so that a chunk border changes nothing.
@@ -307,31 +319,173 @@ void convert_page(const std::string& input_name, const std::string& output_name)
   copy_page(tables::open_for_reading(input_name, tables::Buffering::Direct), output_name, buffers, nullptr);
 }
 
-void convert_pages(char prefix, long long start_number) { PageConversion(prefix).finish(start_number); }
+void convert_pages(char prefix, long long start_number) { PageConversion(prefix, start_number).finish(); }
 
-struct PageConversion::Buffers : CopyBuffers {};
+namespace {
 
-PageConversion::PageConversion(char prefix) : prefix_(prefix), buffers_(std::make_unique<Buffers>()) {}
+// One worker thread converting ahead, with the loop converting a page itself
+// when the worker has not begun it: more threads only contend for the
+// directory the text files are created in (measured: two or three workers
+// make a run slower, not faster).
+constexpr unsigned kWorkers = 1;
+// Pages converted ahead at most; with a page of up to a few hundred KB each
+// slot holds, a few MB in all.
+constexpr std::size_t kWindow = 8;
 
-PageConversion::~PageConversion() = default;
+}  // namespace
 
-// An input that exists but cannot be opened gives an empty text file.
-bool PageConversion::convert_one(long long number, ConvertedPage* page) {
+// Pages are counted from the start number on: the page of count i has the
+// number start + i (counted without overflow, so that the number range may
+// end at the largest number). The slot of count i holds that page while
+// next_taken <= i < next_taken + window, so a page is converted at most
+// `window` pages ahead of the loop.
+//
+// Waking a sleeping thread costs more than converting a small page, so the
+// threads rarely sleep: the loop converts the next page itself when no
+// worker has begun it, and waits (yielding) for one that a worker has
+// begun; a worker that finds no room sleeps until half the window is free.
+struct PageConversion::Shared {
+  struct Slot {
+    std::atomic<bool> done{false};  // the page of this slot's count is converted
+    bool converted = false;         // its text file was written whole
+    ConvertedPage page;             // what was written, when converted
+  };
+
+  Shared(char prefix_, long long start_number, std::size_t window)
+      : prefix(prefix_),
+        start(static_cast<std::uint64_t>(start_number)),
+        last(static_cast<std::uint64_t>(std::numeric_limits<long long>::max()) - start),
+        slots(window) {}
+
+  Slot& slot(std::uint64_t count) { return slots[count % slots.size()]; }
+  std::uint64_t in_flight() const { return next_claimed - next_taken; }
+  bool has_room() const { return in_flight() < slots.size(); }
+  bool half_free() const { return in_flight() <= slots.size() / 2; }
+
+  // Opens the input of the next page and claims it; nullopt when there is no
+  // next page (the conversion has ended). REQUIRES: claim_mutex is held.
+  std::optional<std::pair<std::uint64_t, tables::FileHandle>> claim_next();
+  // Writes the text file of the page of `count` from `input`; true when it was
+  // written whole, and then `kept` holds it.
+  bool convert_claimed(std::uint64_t count, tables::FileHandle input, CopyBuffers& buffers, ConvertedPage& kept);
+  // Wakes the sleeping workers when the conversion has ended or half the
+  // window is free.
+  void wake_workers();
+
+  const char prefix;                        // 'p' or 'q'
+  const std::uint64_t start;                // the start number, as a count base
+  const std::uint64_t last;                 // the count of the largest number
+  std::mutex claim_mutex;                   // pages are opened one at a time, in order
+  std::atomic<std::uint64_t> next_claimed{0};  // the next page to open; changed under claim_mutex
+  std::atomic<bool> ended{false};           // no more pages are opened; set under claim_mutex
+  std::atomic<std::uint64_t> next_taken{0};  // the next page convert() hands out; changed by the loop
+  std::mutex sleep_mutex;                   // for `room`
+  std::condition_variable room;             // half the window is free, or the conversion ended
+  std::atomic<int> sleeping{0};             // workers waiting for `room`
+  std::vector<Slot> slots;                  // one per page in flight
+};
+
+std::optional<std::pair<std::uint64_t, tables::FileHandle>> PageConversion::Shared::claim_next() {
+  if (ended) return std::nullopt;
+  const std::uint64_t count = next_claimed;
   bool exists = false;
-  const tables::FileHandle input =
-      tables::open_existing_for_reading(page_file_name(prefix_, number, ".htm"), &exists, tables::Buffering::Direct);
-  if (!exists) {
-    ended_ = true;
-    return false;
+  const tables::FileHandle input = tables::open_existing_for_reading(
+      page_file_name(prefix, static_cast<long long>(start + count), ".htm"), &exists, tables::Buffering::Direct);
+  if (!exists || count == last) {
+    ended = true;
+    wake_workers();
+    if (!exists) return std::nullopt;
   }
-  if (number == std::numeric_limits<long long>::max()) ended_ = true;
-  return copy_page(input, page_file_name(prefix_, number, ".txt"), *buffers_, page);
+  next_claimed = count + 1;
+  return std::make_pair(count, input);
 }
 
-bool PageConversion::convert(long long number, ConvertedPage& page) { return !ended_ && convert_one(number, &page); }
+bool PageConversion::Shared::convert_claimed(std::uint64_t count, tables::FileHandle input, CopyBuffers& buffers,
+                                             ConvertedPage& kept) {
+  try {
+    return copy_page(input, page_file_name(prefix, static_cast<long long>(start + count), ".txt"), buffers, &kept);
+  } catch (const std::exception&) {
+    // No memory for a huge page: the loop reads its text file, if any.
+    return false;
+  }
+}
 
-void PageConversion::finish(long long number) {
-  for (; !ended_; ++number) convert_one(number, nullptr);
+void PageConversion::Shared::wake_workers() {
+  if (sleeping == 0) return;
+  const std::lock_guard<std::mutex> lock(sleep_mutex);
+  room.notify_all();
+}
+
+PageConversion::PageConversion(char prefix, long long start_number)
+    : shared_(std::make_unique<Shared>(prefix, start_number, kWindow)),
+      buffers_(std::make_unique<CopyBuffers>()) {
+  for (unsigned i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { convert_ahead(); });
+}
+
+PageConversion::~PageConversion() { finish(); }
+
+void PageConversion::convert_ahead() {
+  Shared& shared = *shared_;
+  CopyBuffers buffers;
+  for (;;) {
+    if (!shared.has_room()) {
+      std::unique_lock<std::mutex> lock(shared.sleep_mutex);
+      ++shared.sleeping;
+      shared.room.wait(lock, [&] { return shared.ended || shared.half_free(); });
+      --shared.sleeping;
+      continue;
+    }
+    std::optional<std::pair<std::uint64_t, tables::FileHandle>> claim;
+    {
+      const std::lock_guard<std::mutex> lock(shared.claim_mutex);
+      // The loop or another worker may have claimed the room meanwhile.
+      if (!shared.ended && !shared.has_room()) continue;
+      claim = shared.claim_next();
+    }
+    if (!claim) return;
+    Shared::Slot& slot = shared.slot(claim->first);
+    slot.converted = shared.convert_claimed(claim->first, claim->second, buffers, slot.page);
+    slot.done = true;
+  }
+}
+
+bool PageConversion::convert(ConvertedPage& page) {
+  Shared& shared = *shared_;
+  const std::uint64_t count = shared.next_taken;
+  Shared::Slot& slot = shared.slot(count);
+  while (!slot.done) {
+    std::unique_lock<std::mutex> lock(shared.claim_mutex, std::try_to_lock);
+    if (lock.owns_lock() && shared.next_claimed == count) {
+      const std::optional<std::pair<std::uint64_t, tables::FileHandle>> claim = shared.claim_next();
+      lock.unlock();
+      if (!claim) return false;
+      const bool converted = shared.convert_claimed(count, claim->second, *buffers_, page);
+      take_next();
+      return converted;
+    }
+    if (lock.owns_lock() && shared.ended && count >= shared.next_claimed) return false;
+    lock = {};
+    std::this_thread::yield();
+  }
+  const bool converted = slot.converted;
+  if (converted) std::swap(page, slot.page);
+  slot.done = false;
+  take_next();
+  return converted;
+}
+
+void PageConversion::take_next() {
+  Shared& shared = *shared_;
+  ++shared.next_taken;
+  if (shared.half_free()) shared.wake_workers();
+}
+
+void PageConversion::finish() {
+  ConvertedPage unused;
+  while (!shared_->ended || shared_->next_taken < shared_->next_claimed) convert(unused);
+  for (std::thread& worker : workers_) {
+    if (worker.joinable()) worker.join();
+  }
 }
 
 }  // namespace intake

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace intake {
@@ -28,34 +29,39 @@ struct ConvertedPage {
   bool line_feeds_known = false;        // line_feeds lists every LF of the file
 };
 
-// The conversion of one prefix's pages, page by page, for a page loop that
-// takes each page right after its conversion instead of reading the text
-// file back. Converting pages N, N + 1, ... through convert() and finish()
-// writes exactly the files convert_pages(prefix, N) writes.
+// The conversion of one prefix's pages, for a page loop that takes each page
+// from the conversion instead of reading its text file back. Worker threads
+// convert the pages ahead of the loop, a few at a time, in the order of their
+// numbers: no page is opened before the pages below it are known to exist,
+// so the files written are exactly those of convert_pages(prefix, start).
+// Destroying the conversion (also while an exception leaves the loop)
+// converts the pages the loop has not reached and waits for the threads.
+struct CopyBuffers;
+
 class PageConversion {
  public:
-  explicit PageConversion(char prefix);
+  PageConversion(char prefix, long long start_number);
   ~PageConversion();
   PageConversion(const PageConversion&) = delete;
   PageConversion& operator=(const PageConversion&) = delete;
 
-  // Converts page `number` (one more than the page before) unless the
-  // conversion has ended; it ends at the first number whose input file is
-  // missing. True when the text file was created and written whole: `page`
-  // then holds it.
-  bool convert(long long number, ConvertedPage& page);
-  // Converts the pages from `number` on, unless the conversion has ended.
-  void finish(long long number);
+  // The next page: the start number's on the first call, then one more each
+  // time. True when its text file was created and written whole: `page`
+  // then holds it (the buffers `page` held before go back to the conversion).
+  // False when it was not, and for every number from the first whose input
+  // file is missing on.
+  bool convert(ConvertedPage& page);
+  // Waits until the pages from the next one on are converted.
+  void finish();
 
  private:
-  struct Buffers;
-  // Converts page `number` (which ends the conversion when its input file
-  // is missing); the result and `page`, when given, as in convert().
-  bool convert_one(long long number, ConvertedPage* page);
+  struct Shared;
+  void convert_ahead();  // the work of one worker thread
+  void take_next();      // the loop is done with the next page
 
-  char prefix_;                      // 'p' or 'q'
-  bool ended_ = false;               // an input file was missing
-  std::unique_ptr<Buffers> buffers_;  // read and write buffers, made once
+  std::unique_ptr<Shared> shared_;            // the pages in flight
+  std::unique_ptr<CopyBuffers> buffers_;      // for the pages the loop converts itself
+  std::vector<std::thread> workers_;          // joined by finish()
 };
 
 // Copies one page file into its text form. An input that cannot be read gives

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -150,12 +151,12 @@ TEST(PageConversion, HandsBackTheTextFileAndItsLines) {
       write_file("p" + std::to_string(number) + ".htm", input);
     }
   }
-  intake::PageConversion conversion('p');
+  intake::PageConversion conversion('p', 1);
   intake::ConvertedPage page;
   intake::LineTable taken(7);
   intake::LineTable loaded(7);
   for (long long n = 1; n < number; ++n) {
-    ASSERT_TRUE(conversion.convert(n, page)) << n;
+    ASSERT_TRUE(conversion.convert(page)) << n;
     const std::string file = read_file("p" + std::to_string(n) + ".txt");
     ASSERT_EQ(std::string(page.bytes.data(), page.size), file) << n;
     taken.take_page(page);
@@ -165,7 +166,42 @@ TEST(PageConversion, HandsBackTheTextFileAndItsLines) {
       ASSERT_EQ(taken.raw(), loaded.raw()) << n << " line " << loaded.position();
     }
   }
-  EXPECT_FALSE(conversion.convert(number, page));
+  EXPECT_FALSE(conversion.convert(page));
+}
+
+// The loop may be left at any page (an error report's "Quit" throws out of
+// it): the conversion still leaves the files of a whole conversion.
+TEST(PageConversion, LeftEarlyStillConvertsEveryPageUpToTheFirstMissing) {
+  ScratchDir dir;
+  for (int n = 1; n <= 40; ++n) write_file("p" + std::to_string(n) + ".htm", "page " + std::to_string(n) + "\n");
+  write_file("p42.htm", "after the gap\n");
+  {
+    intake::PageConversion conversion('p', 1);
+    intake::ConvertedPage page;
+    ASSERT_TRUE(conversion.convert(page));
+    EXPECT_EQ(std::string(page.bytes.data(), page.size), "page 1\r\n");
+  }
+  for (int n = 1; n <= 40; ++n) EXPECT_EQ(read_file("p" + std::to_string(n) + ".txt"), "page " + std::to_string(n) + "\r\n");
+  EXPECT_FALSE(std::filesystem::exists("p41.txt"));
+  EXPECT_FALSE(std::filesystem::exists("p42.txt"));
+}
+
+// A page whose text file cannot be written is handed out as not converted,
+// in its place among the others; the numbers run up to the largest one.
+TEST(PageConversion, PagesInOrderUpToTheLargestNumber) {
+  ScratchDir dir;
+  const long long largest = std::numeric_limits<long long>::max();
+  for (long long n = largest - 2; n != largest; ++n) write_file("p" + std::to_string(n) + ".htm", "x\n");
+  write_file("p" + std::to_string(largest) + ".htm", "last\n");
+  std::filesystem::create_directory("p" + std::to_string(largest - 1) + ".txt");
+  intake::PageConversion conversion('p', largest - 2);
+  intake::ConvertedPage page;
+  EXPECT_TRUE(conversion.convert(page));
+  EXPECT_FALSE(conversion.convert(page));
+  ASSERT_TRUE(conversion.convert(page));
+  EXPECT_EQ(std::string(page.bytes.data(), page.size), "last\r\n");
+  EXPECT_FALSE(conversion.convert(page));
+  EXPECT_FALSE(conversion.convert(page));
 }
 
 TEST(PageNormalizer, HeldBlanksAcrossTheReadBuffer) {

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <sys/stat.h>
@@ -25,28 +27,47 @@ struct OpenFile {
   bool used = false;            // read or written at least once
 };
 
-std::vector<OpenFile>& handle_table() {
-  static std::vector<OpenFile> table;
-  return table;
+// The page conversion opens and closes files on its own threads while the
+// run goes on, so the table is shared under a lock. Entries never move (a
+// deque grows at its end without moving them), and the table outlives every
+// thread: it is never destroyed.
+struct HandleTable {
+  std::mutex mutex;
+  std::deque<OpenFile> entries;
+};
+
+HandleTable& handle_table() {
+  static HandleTable* const table = new HandleTable;
+  return *table;
 }
 
 FileHandle add_handle(std::FILE* file, const std::string& name, bool writable) {
-  std::vector<OpenFile>& table = handle_table();
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i].file == nullptr) {
-      table[i] = OpenFile{file, name, writable, false, false};
+  HandleTable& table = handle_table();
+  const std::lock_guard<std::mutex> lock(table.mutex);
+  for (std::size_t i = 0; i < table.entries.size(); ++i) {
+    if (table.entries[i].file == nullptr) {
+      table.entries[i] = OpenFile{file, name, writable, false, false};
       return static_cast<FileHandle>(i);
     }
   }
-  table.push_back(OpenFile{file, name, writable, false, false});
-  return static_cast<FileHandle>(table.size() - 1);
+  table.entries.push_back(OpenFile{file, name, writable, false, false});
+  return static_cast<FileHandle>(table.entries.size() - 1);
 }
 
+// The entry belongs to the one thread that uses the handle, so it is used
+// outside the lock.
 OpenFile* lookup(FileHandle handle) {
-  std::vector<OpenFile>& table = handle_table();
-  if (handle < 0 || static_cast<std::size_t>(handle) >= table.size()) return nullptr;
-  OpenFile& entry = table[static_cast<std::size_t>(handle)];
+  HandleTable& table = handle_table();
+  const std::lock_guard<std::mutex> lock(table.mutex);
+  if (handle < 0 || static_cast<std::size_t>(handle) >= table.entries.size()) return nullptr;
+  OpenFile& entry = table.entries[static_cast<std::size_t>(handle)];
   return entry.file == nullptr ? nullptr : &entry;
+}
+
+void free_handle(OpenFile* open) {
+  HandleTable& table = handle_table();
+  const std::lock_guard<std::mutex> lock(table.mutex);
+  *open = OpenFile{};
 }
 
 bool has_wildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
@@ -150,7 +171,7 @@ void close_file(FileHandle handle) {
   OpenFile* open = lookup(handle);
   if (open == nullptr) return;
   std::fclose(open->file);
-  *open = OpenFile{};
+  free_handle(open);
 }
 
 void copy_file(const std::string& from, const std::string& to) {

@@ -1,6 +1,8 @@
 #pragma once
 // Plain file operations of the working directory. They report failure only by
-// their result and never raise the error report, except copy_file.
+// their result and never raise the error report, except copy_file. They may
+// be called from several threads at once, as long as each handle is used by
+// one thread at a time.
 
 #include <cstddef>
 #include <string>
