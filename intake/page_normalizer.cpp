@@ -323,14 +323,14 @@ void convert_pages(char prefix, long long start_number) { PageConversion(prefix,
 
 namespace {
 
-// One worker thread converting ahead, with the loop converting a page itself
-// when the worker has not begun it: more threads only contend for the
-// directory the text files are created in (measured: two or three workers
-// make a run slower, not faster).
-constexpr unsigned kWorkers = 1;
+// Two worker threads and the loop convert the pages. Creating the text files
+// is most of a conversion and takes the directory's lock, so more threads
+// only contend for it (measured on 10,000 pages: three or four workers are
+// no faster than two).
+constexpr unsigned kWorkers = 2;
 // Pages converted ahead at most; with a page of up to a few hundred KB each
 // slot holds, a few MB in all.
-constexpr std::size_t kWindow = 8;
+constexpr std::size_t kWindow = 16;
 
 }  // namespace
 
@@ -341,9 +341,10 @@ constexpr std::size_t kWindow = 8;
 // `window` pages ahead of the loop.
 //
 // Waking a sleeping thread costs more than converting a small page, so the
-// threads rarely sleep: the loop converts the next page itself when no
-// worker has begun it, and waits (yielding) for one that a worker has
-// begun; a worker that finds no room sleeps until half the window is free.
+// threads rarely sleep: while the next page is not ready the loop converts
+// pages itself (the next one when no worker has begun it, else one ahead),
+// and yields only when the window is full; a worker that finds no room
+// sleeps until half the window is free.
 struct PageConversion::Shared {
   struct Slot {
     std::atomic<bool> done{false};  // the page of this slot's count is converted
@@ -368,6 +369,8 @@ struct PageConversion::Shared {
   // Writes the text file of the page of `count` from `input`; true when it was
   // written whole, and then `kept` holds it.
   bool convert_claimed(std::uint64_t count, tables::FileHandle input, CopyBuffers& buffers, ConvertedPage& kept);
+  // Converts a claimed page ahead of the loop into its slot.
+  void convert_into_slot(const std::pair<std::uint64_t, tables::FileHandle>& claim, CopyBuffers& buffers);
   // Wakes the sleeping workers when the conversion has ended or half the
   // window is free.
   void wake_workers();
@@ -410,6 +413,13 @@ bool PageConversion::Shared::convert_claimed(std::uint64_t count, tables::FileHa
   }
 }
 
+void PageConversion::Shared::convert_into_slot(const std::pair<std::uint64_t, tables::FileHandle>& claim,
+                                               CopyBuffers& buffers) {
+  Slot& ahead = slot(claim.first);
+  ahead.converted = convert_claimed(claim.first, claim.second, buffers, ahead.page);
+  ahead.done = true;
+}
+
 void PageConversion::Shared::wake_workers() {
   if (sleeping == 0) return;
   const std::lock_guard<std::mutex> lock(sleep_mutex);
@@ -443,29 +453,34 @@ void PageConversion::convert_ahead() {
       claim = shared.claim_next();
     }
     if (!claim) return;
-    Shared::Slot& slot = shared.slot(claim->first);
-    slot.converted = shared.convert_claimed(claim->first, claim->second, buffers, slot.page);
-    slot.done = true;
+    shared.convert_into_slot(*claim, buffers);
   }
 }
 
+// While the next page is not converted, the loop converts one itself: the
+// next page when no worker has begun it, otherwise one ahead into its slot.
 bool PageConversion::convert(ConvertedPage& page) {
   Shared& shared = *shared_;
   const std::uint64_t count = shared.next_taken;
   Shared::Slot& slot = shared.slot(count);
   while (!slot.done) {
     std::unique_lock<std::mutex> lock(shared.claim_mutex, std::try_to_lock);
-    if (lock.owns_lock() && shared.next_claimed == count) {
-      const std::optional<std::pair<std::uint64_t, tables::FileHandle>> claim = shared.claim_next();
-      lock.unlock();
-      if (!claim) return false;
+    if (lock.owns_lock() && shared.ended && count >= shared.next_claimed) return false;
+    if (!lock.owns_lock() || shared.ended || !shared.has_room()) {
+      lock = {};
+      std::this_thread::yield();
+      continue;
+    }
+    const bool next_page = shared.next_claimed == count;
+    const std::optional<std::pair<std::uint64_t, tables::FileHandle>> claim = shared.claim_next();
+    lock.unlock();
+    if (!claim) continue;
+    if (next_page) {
       const bool converted = shared.convert_claimed(count, claim->second, *buffers_, page);
       take_next();
       return converted;
     }
-    if (lock.owns_lock() && shared.ended && count >= shared.next_claimed) return false;
-    lock = {};
-    std::this_thread::yield();
+    shared.convert_into_slot(*claim, *buffers_);
   }
   const bool converted = slot.converted;
   if (converted) std::swap(page, slot.page);
