@@ -7,7 +7,7 @@
 # The build directory must hold a Release build (make build). Settings from
 # the environment:
 #   BENCH_SIZES   page counts to run, default "1000 10000"
-#   BENCH_ROUNDS  rounds per page count, default 3 (the median is reported)
+#   BENCH_ROUNDS  rounds, default 5 (the medians are reported)
 #   BENCH_SEED    generator seed, default 1
 #   BENCH_DIR     where the work directory patdbf-whole-run is made, default
 #                 ${TMPDIR:-/tmp} (about 300 KB of disk per page; removed at the end)
@@ -15,8 +15,8 @@
 #
 # Every round starts alike for both measurements: the generated pages have
 # been read once (they are in the page cache), the target of the copy does not
-# exist, and sync has written out everything before each timed step. Round r
-# times (a) cp -R of the page directory to a fresh directory and (b) the
+# exist, and sync has written out everything before each timed step. A round
+# times, for each page count, (a) cp -R of its pages to a fresh directory and (b) the
 # scripted run (no downloads, start 1, inventors; no citation download, start
 # 1) in that fresh copy, under /usr/bin/time -v for the peak memory. An untimed
 # round comes first. The copy of a round is deleted before the next round,
@@ -31,7 +31,7 @@ set -eu
 
 build=${1:-build}
 sizes=${BENCH_SIZES:-"1000 10000"}
-rounds=${BENCH_ROUNDS:-3}
+rounds=${BENCH_ROUNDS:-5}
 seed=${BENCH_SEED:-1}
 settle=${BENCH_SETTLE:-5}
 work=${BENCH_DIR:-${TMPDIR:-/tmp}}/patdbf-whole-run
@@ -56,23 +56,26 @@ rm -rf "$work"
 mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 
-summary=$work/summary
-: > "$summary"
+# Both page sets are generated first, and every round times each size in
+# turn, so that the sizes are measured under the same conditions (on a
+# shared machine the speed of the disk and of the processor drifts over
+# minutes) and the per-page ratio compares like with like.
 for n in $sizes; do
   pages=$work/pages-$n
   mkdir "$pages"
-  "$generator" --citations "$pages" 1 "$n" "$seed" > "$work/generated"
-  expected_rows=$(awk '/^citing rows/ { print $3 }' "$work/generated")
-  megabytes=$(du -sm "$pages" | cut -f1)
-  echo "N = $n: $megabytes MB of pages"
-  sed 's/^/  /' "$work/generated"
-  cat "$pages"/* > /dev/null
+  "$generator" --citations "$pages" 1 "$n" "$seed" > "$work/generated-$n"
+  echo "N = $n: $(du -sm "$pages" | cut -f1) MB of pages"
+  sed 's/^/  /' "$work/generated-$n"
+  : > "$work/times-$n"
+done
+echo
 
-  copies=""
-  runs=""
-  peaks=""
-  round=0
-  while [ "$round" -le "$rounds" ]; do
+round=0
+while [ "$round" -le "$rounds" ]; do
+  for n in $sizes; do
+    pages=$work/pages-$n
+    expected_rows=$(awk '/^citing rows/ { print $3 }' "$work/generated-$n")
+    cat "$pages"/* > /dev/null
     run=$work/run
     rm -rf "$run"
     sync
@@ -89,6 +92,7 @@ for n in $sizes; do
     end=$(now)
     whole=$(elapsed "$start" "$end")
     peak=$(awk -F: '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$work/time")
+    cpu=$(awk -F: '/User time|System time/ { s += $2 } END { printf "%.3f", s }' "$work/time")
     if [ "$status" -ne 0 ]; then
       echo "whole_run_bench: patdbf ended with status $status" >&2
       exit 1
@@ -99,36 +103,33 @@ for n in $sizes; do
       exit 1
     fi
     if [ "$round" -eq 0 ]; then
-      echo "  untimed round: (a) cp $copy s, (b) patdbf $whole s"
+      echo "untimed round, N = $n: (a) cp $copy s, (b) patdbf $whole s"
     else
-      echo "  round $round: (a) cp $copy s, (b) patdbf $whole s, peak memory $peak MB"
-      copies="$copies $copy"
-      runs="$runs $whole"
-      peaks="$peaks $peak"
+      echo "round $round, N = $n: (a) cp $copy s, (b) patdbf $whole s (processor $cpu s), peak memory $peak MB"
+      echo "$copy $whole $peak" >> "$work/times-$n"
     fi
-    round=$((round + 1))
+    rm -rf "$run"
   done
-  rm -rf "$work/run" "$pages"
-  sync
+  round=$((round + 1))
+done
+echo
 
-  copy=$(median $copies)
-  whole=$(median $runs)
-  peak=$(median $peaks)
-  awk -v n="$n" -v a="$copy" -v b="$whole" -v m="$peak" 'BEGIN {
-    printf "  median: (a) cp %.3f s, (b) patdbf %.3f s, b / a = %.2f, %.0f patent pages/s (with their citation pages), peak memory %.1f MB\n",
-      a, b, b / a, n / b, m
-  }'
+summary=$work/summary
+: > "$summary"
+for n in $sizes; do
+  copy=$(median $(cut -d' ' -f1 "$work/times-$n"))
+  whole=$(median $(cut -d' ' -f2 "$work/times-$n"))
+  peak=$(median $(cut -d' ' -f3 "$work/times-$n"))
   echo "$n $copy $whole $peak" >> "$summary"
-  echo
 done
 
 awk '
   { n[NR] = $1; a[NR] = $2; b[NR] = $3; m[NR] = $4 }
   END {
-    print "summary"
+    print "summary (medians)"
     for (i = 1; i <= NR; i++)
-      printf "  N = %6d: b / a = %5.2f   %6.0f pages/s   %.2f ms a page   peak memory %6.1f MB\n",
-        n[i], b[i] / a[i], n[i] / b[i], 1000 * b[i] / n[i], m[i]
+      printf "  N = %6d: (a) cp %.3f s, (b) patdbf %.3f s, b / a = %5.2f   %6.0f pages/s   %.3f ms a page   peak memory %6.1f MB\n",
+        n[i], a[i], b[i], b[i] / a[i], n[i] / b[i], 1000 * b[i] / n[i], m[i]
     if (NR >= 2)
       printf "  per-page ratio (time per page at N = %d / at N = %d): %.2f\n",
         n[NR], n[1], (b[NR] / n[NR]) / (b[1] / n[1])

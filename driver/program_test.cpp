@@ -104,6 +104,25 @@ TEST(Program, ScriptedRunConvertsThePagesAndLeavesEveryFile) {
   EXPECT_FALSE(fs::exists("data.dbf"));
 }
 
+// "Quit" in the page loop ends the run at its first page; the pages after it
+// are converted all the same, as if the conversion had come first.
+TEST(Program, QuitInThePageLoopLeavesEveryPageConverted) {
+  ScratchDir dir;
+  write_file("p1.htm", text::replace_all(small_page("7,000,001", "Year too wide"), "2009", "20091"));
+  for (int n = 2; n <= 40; ++n) write_file("p" + std::to_string(n) + ".htm", small_page("7,000,00" + std::to_string(n), "Page"));
+  write_file("p42.htm", small_page("7,000,042", "After the gap"));
+
+  const RunResult run = run_program("n1\\rinv");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Data width error"), std::string::npos) << run.err;
+  for (int n = 2; n <= 40; ++n) {
+    EXPECT_EQ(read_file("p" + std::to_string(n) + ".txt"),
+              text::replace_all(small_page("7,000,00" + std::to_string(n), "Page"), "\n", "\r\n"))
+        << n;
+  }
+  EXPECT_FALSE(fs::exists("p42.txt"));
+}
+
 // A negative start number names the pages p-3.htm, p-2.htm, ...
 TEST(Program, NegativeStartNumber) {
   ScratchDir dir;
