@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -429,7 +430,11 @@ void PageConversion::Shared::wake_workers() {
 PageConversion::PageConversion(char prefix, long long start_number)
     : shared_(std::make_unique<Shared>(prefix, start_number, kWindow)),
       buffers_(std::make_unique<CopyBuffers>()) {
-  for (unsigned i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { convert_ahead(); });
+  // Without threads the loop converts every page itself.
+  try {
+    for (unsigned i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { convert_ahead(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 PageConversion::~PageConversion() { finish(); }
