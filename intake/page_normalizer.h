@@ -29,15 +29,16 @@ struct ConvertedPage {
   bool line_feeds_known = false;        // line_feeds lists every LF of the file
 };
 
-// The conversion of one prefix's pages, for a page loop that takes each page
-// from the conversion instead of reading its text file back. Worker threads
-// convert the pages ahead of the loop, a few at a time, in the order of their
-// numbers: no page is opened before the pages below it are known to exist,
-// so the files written are exactly those of convert_pages(prefix, start).
-// Destroying the conversion (also while an exception leaves the loop)
-// converts the pages the loop has not reached and waits for the threads.
 struct CopyBuffers;
 
+// The conversion of one prefix's pages, for a page loop that takes each page
+// from the conversion instead of reading its text file back. Worker threads
+// convert the pages up to 16 pages ahead of the loop, and the loop converts
+// some itself while it waits; pages are opened one at a time in the order of
+// their numbers, so no page is opened before the pages below it are known to
+// exist, and the files written are exactly those of convert_pages(prefix,
+// start). Destroying the conversion (also while an exception leaves the loop)
+// converts the pages the loop has not reached and waits for the threads.
 class PageConversion {
  public:
   PageConversion(char prefix, long long start_number);
