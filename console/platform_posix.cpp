@@ -5,34 +5,11 @@
 #include <unistd.h>
 
 #include "console/platform.h"
+#include "console/wildcard.h"
 
 namespace console {
 
 namespace {
-
-// "*" matches any run of characters, "?" exactly one; every other character
-// matches itself (names are compared case-sensitively, as the file system
-// does).
-bool wildcard_match(const std::string& pattern, const std::string& name) {
-  std::size_t p = 0, n = 0;
-  std::size_t star = std::string::npos, star_n = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      star_n = n;
-    } else if (star != std::string::npos) {
-      p = star + 1;
-      n = ++star_n;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
 
 bool is_regular_file(const std::string& path) {
   struct stat info {};

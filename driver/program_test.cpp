@@ -8,6 +8,7 @@
 
 #include "console/shell_command.h"
 #include "tables/text_rules.h"
+#include "driver/snapshot_fixture.h"
 #include "testing/scratch_dir.h"
 
 namespace {
@@ -21,7 +22,7 @@ using testing_support::write_file;
 
 const std::string kProgram = std::string(PATDBF_BINARY_DIR) + "/patdbf";
 
-std::string quoted(const std::string& s) { return "'" + text::replace_all(s, "'", "'\\''") + "'"; }
+using testing_support::shell_quoted;
 
 struct RunResult {
   int status = -1;   // exit status
@@ -31,7 +32,7 @@ struct RunResult {
 
 // `keys` is a printf format: "\\r" stands for the Enter byte.
 RunResult run_program(const std::string& keys, const std::string& environment = "") {
-  console::run_shell_command("printf '" + keys + "' | " + environment + " " + quoted(kProgram) +
+  console::run_shell_command("printf '" + keys + "' | " + environment + " " + shell_quoted(kProgram) +
                              " > out.txt 2> err.txt; echo $? > status.txt");
   RunResult run;
   run.status = static_cast<int>(text::read_number(read_file("status.txt")));
@@ -62,16 +63,7 @@ std::string page_with_seam_line_end() {
 }
 
 std::string default_snapshot_with(const std::string& download_answer) {
-  std::string bytes = from_hex(
-      "56 34 00 00 00 00 00 00 00 00 00 c3 00 00 00 00 04 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-      " 69 6e 76 00"
-      " 56 33 00 00 00 00 00 00 00 00 00 ce 00 00 00 00 0a 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-      " 00 00 00 00 00 00 f0 3f"
-      " 56 32 00 00 00 00 00 00 00 00 00 c3 00 00 00 00 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-      " 59 00"
-      " 4e 00 00 00 00 00 00 00 00 00 00 ce 00 00 00 00 0a 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-      " 00 00 00 00 00 00 f0 3f"
-      " 1a");
+  std::string bytes = from_hex(driver_testing::kDefaultSnapshotHex);
   bytes.replace(108, 1, download_answer);
   return bytes;
 }

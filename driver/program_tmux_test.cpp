@@ -4,18 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "tables/text_rules.h"
 #include "testing/scratch_dir.h"
+#include "testing/tmux_pane.h"
 
 namespace {
 
@@ -25,65 +20,11 @@ using testing_support::write_file;
 
 const std::string kProgram = std::string(PATDBF_BINARY_DIR) + "/patdbf";
 
-std::string quoted(const std::string& s) { return "'" + text::replace_all(s, "'", "'\\''") + "'"; }
+using testing_support::eventually;
+using testing_support::have_tmux;
+using testing_support::TmuxPane;
 
-std::string output_of(const std::string& command) {
-  std::string bytes;
-  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-    char piece[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(piece, 1, sizeof piece, pipe)) > 0) bytes.append(piece, n);
-    ::pclose(pipe);
-  }
-  return bytes;
-}
-
-// A tmux server of its own with one 80x25 pane running `command`; the pane
-// stays after the command ends, so the test can wait for the end.
-class Pane {
- public:
-  explicit Pane(const std::string& command)
-      : tmux_("tmux -L patdbf-driver-" + std::to_string(::getpid()) + " -f /dev/null") {
-    std::system((tmux_ + " new-session -d -s run -x 80 -y 25 " + quoted(command)).c_str());
-    std::system((tmux_ + " set-option -t run remain-on-exit on >/dev/null 2>&1").c_str());
-  }
-  ~Pane() { std::system((tmux_ + " kill-server >/dev/null 2>&1").c_str()); }
-  Pane(const Pane&) = delete;
-  Pane& operator=(const Pane&) = delete;
-
-  std::vector<std::string> rows() const {
-    const std::string screen = output_of(tmux_ + " capture-pane -p -t run 2>/dev/null");
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t end; (end = screen.find('\n', start)) != std::string::npos; start = end + 1) {
-      out.push_back(screen.substr(start, end - start));
-    }
-    out.resize(25);
-    return out;
-  }
-  void send(const std::string& keys) const { std::system((tmux_ + " send-keys -t run " + keys).c_str()); }
-  bool ended() const { return output_of(tmux_ + " display-message -p -t run '#{pane_dead}'") == "1\n"; }
-  // The cursor as "column row", counted from 0.
-  std::string cursor() const {
-    std::string at = output_of(tmux_ + " display-message -p -t run '#{cursor_x} #{cursor_y}'");
-    if (!at.empty() && at.back() == '\n') at.pop_back();
-    return at;
-  }
-
- private:
-  std::string tmux_;  // tmux with its own socket
-};
-
-template <typename Condition>
-bool eventually(Condition ready) {
-  for (int i = 0; i < 400; ++i) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return ready();
-}
-
-bool has_tmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+using testing_support::shell_quoted;
 
 // Every row but the `written` ones is empty: the screen was cleared before
 // the form was written.
@@ -95,7 +36,7 @@ void expect_only_rows(const std::vector<std::string>& rows, const std::vector<in
 }
 
 TEST(ProgramOnTerminal, StartupAndCitationScreensAsAPersonSeesThem) {
-  if (!has_tmux()) GTEST_SKIP() << "tmux is not installed";
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
   testing_support::ScratchDir dir;
   write_file("p1.htm", "<HTML>\n<TITLE>United States Patent: 7,123,456</TITLE>\n</HTML>\n");
   // A no-match page that the citation start number 2 passes over, and a
@@ -103,8 +44,8 @@ TEST(ProgramOnTerminal, StartupAndCitationScreensAsAPersonSeesThem) {
   write_file("q1.htm", "<HTML>\nNo patents have matched your query\n</HTML>\n");
   write_file("q2.htm", "<TITLE>Single Document</TITLE>\n<META CONTENT=\"1;URL=x&RS=REF/7,123,456\">\n");
   fs::create_directory("empty");
-  Pane pane("cd " + quoted(dir.path().string()) + " && TERM=xterm PATH=" + quoted(fs::absolute("empty").string()) +
-            " " + quoted(kProgram));
+  TmuxPane pane("cd " + shell_quoted(dir.path().string()) + " && TERM=xterm PATH=" + shell_quoted(fs::absolute("empty").string()) +
+            " " + shell_quoted(kProgram));
 
   std::vector<std::string> rows;
   ASSERT_TRUE(eventually([&] {

@@ -26,7 +26,9 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "console/wildcard.h"
 #include "tables/error_report.h"
+#include "tables/error_table.h"
 #include "tables/file_ops.h"
 #include "tables/text_rules.h"
 
@@ -101,26 +103,7 @@ std::string with_mem_extension(const std::string& file_name) {
 }  // namespace
 
 bool name_matches(std::string_view name, std::string_view pattern) {
-  const std::string n = text::upper(name);
-  const std::string p = text::upper(pattern);
-  // Greedy match with a single backtrack point: the last "*" seen.
-  std::size_t i = 0, j = 0, star = std::string::npos, resume = 0;
-  while (i < n.size()) {
-    if (j < p.size() && (p[j] == '?' || p[j] == n[i])) {
-      ++i;
-      ++j;
-    } else if (j < p.size() && p[j] == '*') {
-      star = j++;
-      resume = i;
-    } else if (star != std::string::npos) {
-      j = star + 1;
-      i = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (j < p.size() && p[j] == '*') ++j;
-  return j == p.size();
+  return console::wildcard_match(text::upper(pattern), text::upper(name));
 }
 
 std::string snapshot_bytes(const std::vector<Variable>& variables, std::string_view pattern, bool include) {
@@ -155,14 +138,7 @@ void save_variables(const std::string& file_name, const std::vector<Variable>& v
       tables::close_file(file);
       return;
     }
-    tables::RunError error;
-    error.subsystem = "BASE";
-    error.subcode = 2006;
-    error.description = "Create error";
-    error.file_name = name;
-    error.os_code = errno;
-    error.can_retry = true;
-    error.can_default = true;
+    const tables::RunError error = tables::situation_error(tables::ErrorSituation::CreateSnapshot, name, errno);
     if (tables::report_error(error) == tables::Choice::Default) return;
   }
 }

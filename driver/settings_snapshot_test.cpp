@@ -8,6 +8,7 @@
 
 #include "console/fake_console.h"
 #include "tables/error_report.h"
+#include "driver/snapshot_fixture.h"
 #include "testing/scratch_dir.h"
 
 namespace {
@@ -20,17 +21,7 @@ using testing_support::ScratchDir;
 using testing_support::to_hex;
 using testing_support::write_file;
 
-// The snapshot for the answers "Y", 1, "inv": V4, V3, V2, N, then 1A.
-const std::string kDefaultSnapshotHex =
-    "56 34 00 00 00 00 00 00 00 00 00 c3 00 00 00 00 04 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-    " 69 6e 76 00"
-    " 56 33 00 00 00 00 00 00 00 00 00 ce 00 00 00 00 0a 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-    " 00 00 00 00 00 00 f0 3f"
-    " 56 32 00 00 00 00 00 00 00 00 00 c3 00 00 00 00 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-    " 59 00"
-    " 4e 00 00 00 00 00 00 00 00 00 00 ce 00 00 00 00 0a 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-    " 00 00 00 00 00 00 f0 3f"
-    " 1a";
+using driver_testing::kDefaultSnapshotHex;
 
 // Points the error report at a test console for one test.
 class ReportConsole {

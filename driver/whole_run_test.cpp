@@ -57,7 +57,7 @@ bool regenerating() {
   return value != nullptr && std::string(value) == "1";
 }
 
-std::string quoted(const std::string& s) { return "'" + text::replace_all(s, "'", "'\\''") + "'"; }
+using testing_support::shell_quoted;
 
 struct RunResult {
   int status = -1;  // exit status
@@ -79,7 +79,7 @@ RunResult run_program(const std::string& keys, bool with_samples) {
       given.insert(entry.path().filename().string());
     }
   }
-  console::run_shell_command("cd run && printf '" + keys + "' | " + quoted(kProgram.string()) +
+  console::run_shell_command("cd run && printf '" + keys + "' | " + shell_quoted(kProgram.string()) +
                              " > ../stdout 2> ../stderr; echo $? > ../status");
   RunResult run;
   run.status = static_cast<int>(text::read_number(read_file("status")));

@@ -32,21 +32,10 @@ std::string_view reference_part(std::string_view line) {
   return text::trim_right(text::from(line, static_cast<long>(text::find_last(line, "<BR>")) + 4));
 }
 
-void write_text(tables::Table& table, const char* field, std::string_view value) {
-  table.write_text(table.field_index(field), value);
-}
-
-void write_number(tables::Table& table, const char* field, double value) {
-  table.write_number(table.field_index(field), value);
-}
-
 void store_documents(PageContext& page, const DocumentSection& section, const std::vector<CitedDocument>& docs) {
   long long number = section.first_refnr;
   for (const CitedDocument& doc : docs) {
-    page.engine.select(kCitedDocSlot);
-    tables::Table& table = page.engine.table("APPEND");
-    table.append_record();
-    write_text(table, "nr", page.page_key);
+    tables::Table& table = append_page_record(page, kCitedDocSlot);
     write_text(table, "us", section.us);
     write_number(table, "refnr", static_cast<double>(number));
     write_text(table, "patnr", doc.patnr);
@@ -59,10 +48,7 @@ void store_documents(PageContext& page, const DocumentSection& section, const st
 void store_other_references(PageContext& page, const std::vector<OtherReference>& references) {
   long long number = 1;
   for (const OtherReference& reference : references) {
-    page.engine.select(kLitrefSlot);
-    tables::Table& table = page.engine.table("APPEND");
-    table.append_record();
-    write_text(table, "nr", page.page_key);
+    tables::Table& table = append_page_record(page, kLitrefSlot);
     write_number(table, "refnr", static_cast<double>(number));
     write_text(table, "ref", reference.text);
     if (reference.text.size() > memo_threshold(reference))

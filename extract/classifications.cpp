@@ -38,12 +38,9 @@ std::string clean_list(const ClassList& list, std::string_view line) {
 }
 
 void append_class(PageContext& page, const ClassList& list, std::string_view entry, long long number) {
-  page.engine.select(list.slot);
-  tables::Table& table = page.engine.table("APPEND");
-  table.append_record();
-  table.write_text(table.field_index(list.field), entry);
-  table.write_text(table.field_index("nr"), page.page_key);
-  table.write_number(table.field_index("classnr"), static_cast<double>(number));
+  tables::Table& table = append_page_record(page, list.slot);
+  write_text(table, list.field, entry);
+  write_number(table, "classnr", static_cast<double>(number));
 }
 
 }  // namespace

@@ -48,13 +48,11 @@ std::string remove_each(std::string_view value, std::initializer_list<std::strin
 tables::Table& current_table(PageContext& page) { return page.engine.table("WRITE_FIELD"); }
 
 void store_text(PageContext& page, const char* field, std::string_view value) {
-  tables::Table& table = current_table(page);
-  table.write_text(table.field_index(field), value);
+  write_text(current_table(page), field, value);
 }
 
 void store_number(PageContext& page, const char* field, double value) {
-  tables::Table& table = current_table(page);
-  table.write_number(table.field_index(field), value);
+  write_number(current_table(page), field, value);
 }
 
 void store_memo(PageContext& page, const char* field, std::string_view value) {

@@ -121,22 +121,11 @@ AssigneeGroup read_assignee_group(intake::LineTable& lines) {
   return group;
 }
 
-void write_text(tables::Table& table, const char* field, std::string_view value) {
-  table.write_text(table.field_index(field), value);
-}
-
-void write_number(tables::Table& table, const char* field, double value) {
-  table.write_number(table.field_index(field), value);
-}
-
 // One record per entry, numbered from 1 in page order.
 void store_inventors(PageContext& page, const std::vector<PersonEntry>& entries) {
   long long number = 1;
   for (const PersonEntry& person : entries) {
-    page.engine.select(kInventorSlot);
-    tables::Table& table = page.engine.table("APPEND");
-    table.append_record();
-    write_text(table, "nr", page.page_key);
+    tables::Table& table = append_page_record(page, kInventorSlot);
     write_number(table, "invnr", static_cast<double>(number));
     write_text(table, "inv", person.name);
     write_text(table, "city", person.city);
@@ -151,10 +140,7 @@ void store_assignees(PageContext& page, const std::vector<AssigneeGroup>& groups
   long long number = 1;
   for (const AssigneeGroup& group : groups) {
     if (group.stored) {
-      page.engine.select(kAssigneeSlot);
-      tables::Table& table = page.engine.table("APPEND");
-      table.append_record();
-      write_text(table, "nr", page.page_key);
+      tables::Table& table = append_page_record(page, kAssigneeSlot);
       write_number(table, "assnr", static_cast<double>(number));
       write_text(table, "ass", group.entry.name);
       write_text(table, "country", group.entry.country);

@@ -15,4 +15,20 @@ void go_to_page_record(PageContext& page) {
   page.engine.table("SEEK").seek(page.page_key);
 }
 
+tables::Table& append_page_record(PageContext& page, Slot slot) {
+  page.engine.select(slot);
+  tables::Table& table = page.engine.table("APPEND");
+  table.append_record();
+  write_text(table, "nr", page.page_key);
+  return table;
+}
+
+void write_text(tables::Table& table, std::string_view field, std::string_view value) {
+  table.write_text(table.field_index(field), value);
+}
+
+void write_number(tables::Table& table, std::string_view field, double value) {
+  table.write_number(table.field_index(field), value);
+}
+
 }  // namespace extract

@@ -3,9 +3,11 @@
 // output tables in their slots, and the page key.
 
 #include <string>
+#include <string_view>
 
 namespace tables {
 class Engine;
+class Table;
 }
 namespace intake {
 class LineTable;
@@ -38,6 +40,13 @@ std::string page_key(long long page_number);
 // Makes slot 2 current and positions the patent table on the page's own
 // record, found through the page index by the page key.
 void go_to_page_record(PageContext& page);
+
+// Makes `slot` current and appends a record for the page to its table, with
+// the page key in its "nr" field; the table stands on the new record.
+tables::Table& append_page_record(PageContext& page, Slot slot);
+// The named field of the table's current record.
+void write_text(tables::Table& table, std::string_view field, std::string_view value);
+void write_number(tables::Table& table, std::string_view field, double value);
 
 // The extractors of one page, in the order the page loop runs them.
 void front_page_slice1(PageContext& page);       // key, number, date, year, title, abstract, page index

@@ -5,6 +5,7 @@
 #include "extract/page_context.h"
 #include "intake/line_table.h"
 #include "intake/page_normalizer.h"
+#include "intake/page_texts.h"
 #include "tables/file_ops.h"
 #include "tables/table_engine.h"
 
@@ -48,25 +49,11 @@ void run_page_loop(tables::Engine& engine, long long start_number) {
   }
 }
 
-// A page whose text file was not written whole (it could not be created, or
-// a write came short) is read from the file, as the page loop reads it.
 void convert_and_run_page_loop(tables::Engine& engine, long long start_number) {
   engine.select(kLineSlot);
-  intake::PageConversion conversion('p', start_number);
+  intake::PageTexts pages('p', start_number);
   intake::LineTable lines(intake::kMainLineWidth);
-  intake::ConvertedPage converted_page;
-  for (long long page_number = start_number;; ++page_number) {
-    const bool converted = conversion.convert(converted_page);
-    lines.clear();
-    std::string file_name = intake::page_file_name('p', page_number, ".txt");
-    if (converted) {
-      lines.take_page(converted_page);
-    } else if (tables::file_exists(file_name)) {
-      lines.load(file_name);
-    } else {
-      conversion.finish();
-      break;
-    }
+  for (long long page_number = start_number; pages.load(page_number, lines); ++page_number) {
     lines.go_first();
     PageContext page{engine, lines, page_key(page_number)};
     run_extractors(page);

@@ -13,6 +13,7 @@
 
 #include "intake/page_normalizer.h"
 #include "tables/error_report.h"
+#include "tables/error_table.h"
 #include "tables/text_rules.h"
 
 namespace intake {
@@ -103,14 +104,7 @@ void LineTable::load(const std::string& file_name) {
       split_lines();
       return;
     }
-    tables::RunError error;
-    error.subsystem = "SDF";
-    error.subcode = 1001;
-    error.description = "Open error";
-    error.file_name = file_name;
-    error.os_code = errno;
-    error.can_retry = true;
-    error.can_default = true;
+    const tables::RunError error = tables::situation_error(tables::ErrorSituation::OpenTextImport, file_name, errno);
     size_ = 0;
     tables::ProcedureFrame frame("APPEND_FROM_TEXT", __LINE__);
     if (tables::report_error(error) == tables::Choice::Default) return;

@@ -29,6 +29,7 @@
 
 #include "console/console.h"
 #include "tables/error_report.h"
+#include "tables/error_table.h"
 #include "tables/file_ops.h"
 #include "tables/text_rules.h"
 
@@ -40,18 +41,6 @@ constexpr std::size_t kPieceSize = 512;  // size of every piece after the first
 
 std::string with_default_extension(const std::string& file_name) {
   return text::contains(file_name, ".") ? file_name : file_name + ".txt";
-}
-
-tables::RunError echo_create_error(const std::string& file_name, int os_code) {
-  tables::RunError error;
-  error.subsystem = "TERM";
-  error.subcode = 2013;
-  error.description = "Create error";
-  error.file_name = file_name;
-  error.os_code = os_code;
-  error.can_retry = true;
-  error.can_default = true;
-  return error;
 }
 
 std::string read_piece(tables::FileHandle handle, std::size_t size) {
@@ -111,7 +100,8 @@ void open_echo_file(console::Console& console, const std::string& file_name) {
       console.set_echo_file(file);
       return;
     }
-    if (tables::report_error(echo_create_error(name, errno)) == tables::Choice::Default) return;
+    const tables::RunError error = tables::situation_error(tables::ErrorSituation::CreateEchoFile, name, errno);
+    if (tables::report_error(error) == tables::Choice::Default) return;
   }
 }
 

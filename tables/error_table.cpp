@@ -30,6 +30,7 @@ constexpr ErrorRow kErrorTable[] = {
     {ErrorSituation::CopyCreateTarget, "BASE", 2012, "Create error", Names::File, true, true},
     {ErrorSituation::CopyWrite, "BASE", 2016, "Write error", Names::File, true, true},
     {ErrorSituation::CreateEchoFile, "TERM", 2013, "Create error", Names::File, true, true},
+    {ErrorSituation::CreateSnapshot, "BASE", 2006, "Create error", Names::File, true, true},
     {ErrorSituation::WorkareaNotInUse, "DBCMD", 2001, "Workarea not in use", Names::Operation, false, false},
 };
 

@@ -22,6 +22,7 @@ enum class ErrorSituation {
   CopyCreateTarget,  // copy file: target cannot be created
   CopyWrite,         // copy file: short write
   CreateEchoFile,    // echo file cannot be created
+  CreateSnapshot,    // save variables: the settings file cannot be created
   WorkareaNotInUse,  // any table operation on an empty slot
 };
 

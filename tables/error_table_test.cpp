@@ -26,6 +26,7 @@ TEST(ErrorTableTest, MessagesAndChoices) {
       {S::CopyCreateTarget, "vsave.mem", "Error BASE/2012  Create error: vsave.mem", true, true},
       {S::CopyWrite, "vsave.mem", "Error BASE/2016  Write error: vsave.mem", true, true},
       {S::CreateEchoFile, "list0.txt", "Error TERM/2013  Create error: list0.txt", true, true},
+      {S::CreateSnapshot, "temp.mem", "Error BASE/2006  Create error: temp.mem", true, true},
       {S::WorkareaNotInUse, "DBAPPEND", "Error DBCMD/2001  Workarea not in use: DBAPPEND", false, false},
   };
   for (const auto& c : cases) {

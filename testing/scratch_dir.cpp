@@ -72,4 +72,10 @@ std::string to_hex(std::string_view bytes) {
   return out;
 }
 
+std::string shell_quoted(std::string_view s) {
+  std::string quoted = "'";
+  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 }  // namespace testing_support

@@ -32,5 +32,7 @@ void write_file(const std::filesystem::path& name, std::string_view bytes);
 std::string from_hex(std::string_view hex);
 // Encodes bytes as lower-case hex with a blank between bytes.
 std::string to_hex(std::string_view bytes);
+// `s` single-quoted for /bin/sh, so that no character of it is interpreted.
+std::string shell_quoted(std::string_view s);
 
 }  // namespace testing_support
