@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "console/shell_command.h"
 #include "tables/text_rules.h"
 #include "driver/snapshot_fixture.h"
+#include "testing/program_run.h"
 #include "testing/scratch_dir.h"
 
 namespace {
@@ -20,9 +20,7 @@ using testing_support::ScratchDir;
 using testing_support::to_hex;
 using testing_support::write_file;
 
-const std::string kProgram = std::string(PATDBF_BINARY_DIR) + "/patdbf";
-
-using testing_support::shell_quoted;
+const std::string kProgram = testing_support::built_program("patdbf");
 
 struct RunResult {
   int status = -1;   // exit status
@@ -30,15 +28,20 @@ struct RunResult {
   std::string err;   // standard error
 };
 
-// `keys` is a printf format: "\\r" stands for the Enter byte.
+// `keys` as in a printf format: "\\r" stands for the Enter byte.
 RunResult run_program(const std::string& keys, const std::string& environment = "") {
-  console::run_shell_command("printf '" + keys + "' | " + environment + " " + shell_quoted(kProgram) +
-                             " > out.txt 2> err.txt; echo $? > status.txt");
-  RunResult run;
-  run.status = static_cast<int>(text::read_number(read_file("status.txt")));
-  run.out = read_file("out.txt");
-  run.err = read_file("err.txt");
-  return run;
+  std::string input;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == '\\' && i + 1 < keys.size() && keys[i + 1] == 'r') {
+      input += '\r';
+      ++i;
+    } else {
+      input += keys[i];
+    }
+  }
+  const testing_support::ProgramRun done = testing_support::run_program(
+      kProgram, {}, input, environment.empty() ? std::vector<std::string>{} : std::vector<std::string>{environment});
+  return RunResult{done.status, done.out, done.err};
 }
 
 // A short page in the service's layout, LF line ends.

@@ -28,7 +28,7 @@
 #include <set>
 #include <string>
 
-#include "console/shell_command.h"
+#include "testing/program_run.h"
 #include "tables/text_rules.h"
 #include "testing/scratch_dir.h"
 
@@ -40,7 +40,7 @@ using testing_support::ScratchDir;
 using testing_support::to_hex;
 using testing_support::write_file;
 
-const fs::path kProgram = fs::path(PATDBF_BINARY_DIR) / "patdbf";
+const fs::path kProgram = testing_support::built_program("patdbf");
 const fs::path kSamples = fs::path(PATDBF_SOURCE_DIR) / "samples";
 const fs::path kExpected = fs::path(PATDBF_SOURCE_DIR) / "driver" / "testdata" / "whole_run";
 
@@ -57,7 +57,6 @@ bool regenerating() {
   return value != nullptr && std::string(value) == "1";
 }
 
-using testing_support::shell_quoted;
 
 struct RunResult {
   int status = -1;  // exit status
@@ -79,12 +78,22 @@ RunResult run_program(const std::string& keys, bool with_samples) {
       given.insert(entry.path().filename().string());
     }
   }
-  console::run_shell_command("cd run && printf '" + keys + "' | " + shell_quoted(kProgram.string()) +
-                             " > ../stdout 2> ../stderr; echo $? > ../status");
+  std::string input;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == '\\' && i + 1 < keys.size() && keys[i + 1] == 'r') {
+      input += '\r';
+      ++i;
+    } else {
+      input += keys[i];
+    }
+  }
+  fs::current_path("run");
+  const testing_support::ProgramRun done = testing_support::run_program(kProgram.string(), {}, input);
+  fs::current_path("..");
   RunResult run;
-  run.status = static_cast<int>(text::read_number(read_file("status")));
-  run.err = read_file("stderr");
-  run.files["stdout"] = read_file("stdout");
+  run.status = done.status;
+  run.err = done.err;
+  run.files["stdout"] = done.out;
   for (const auto& entry : fs::directory_iterator("run")) {
     const std::string name = entry.path().filename().string();
     (given.count(name) != 0 ? run.pages : run.files)[name] = read_file(entry.path());
