@@ -57,6 +57,25 @@ TEST(CitationQuestionsTest, StartNumberIsTakenAsEntered) {
   }
 }
 
+// The page key holds ten characters: a start number beyond them is refused on
+// row 19 and asked again.
+TEST(CitationQuestionsTest, StartNumberThatDoesNotFitThePageKeyIsAskedAgain) {
+  for (const auto& [typed, number] : std::vector<std::pair<std::string, long long>>{
+           {"999999999", 999999999}, {"1000000000", 7}, {" -99999999", -99999999}, {"-100000000", 7}}) {
+    console::FakeConsole screen;
+    screen.type(typed);
+    if (typed.size() < 10) screen.press(Key::Enter);
+    screen.type("7");
+    screen.press(Key::Enter);
+    EXPECT_EQ(ask_start_number(screen), number) << typed;
+    const bool refused = number == 7;
+    EXPECT_EQ(screen.text_at(19, 2, 66),
+              refused ? "The page key holds start numbers from -99999999 to 999999999 only." : std::string(66, ' '))
+        << typed;
+    EXPECT_EQ(screen.keys_left(), refused ? 0u : 2u) << typed;
+  }
+}
+
 // Runs with PATH pointing at an empty directory, so that only the working
 // directory can hold kordel3.exe.
 class CitationDownloaderTest : public ::testing::Test {

@@ -10,9 +10,11 @@
 
 namespace citations {
 
-void kordel4(tables::Engine& engine, console::Console& console) {
+void kordel4(tables::Engine& engine, console::Console& console) { kordel4(engine, console, GivenCitationAnswers{}); }
+
+void kordel4(tables::Engine& engine, console::Console& console, const GivenCitationAnswers& given) {
   tables::ProcedureFrame frame("KORDEL4", __LINE__);
-  const long long start_number = ask_citation_questions(console);
+  const long long start_number = ask_citation_questions(console, given);
 
   // The conversion of q<N>.htm runs page by page within the page loop.
   create_citation_tables(engine);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "console/alert_keys.h"
+#include "console/interrupts.h"
 #include "console/shell_command.h"
 
 namespace console {
@@ -52,6 +53,13 @@ KeyPress key_of(int c) {
       if (c >= 32 && c <= 126) return KeyPress{Key::Character, static_cast<char>(c)};
       return KeyPress{Key::Other, 0};
   }
+}
+
+// Waits for a key; an interrupt ends the wait (the read returns early) as if
+// the input had run out.
+KeyPress wait_for_key(WINDOW* window) {
+  if (console::pending_interrupt() != 0) return KeyPress{Key::EndOfInput, 0};
+  return key_of(wgetch(window));
 }
 
 // Writes the bytes of `text` from the window's cursor, at most `room` of them.
@@ -143,7 +151,7 @@ void TerminalConsole::show_line(std::string_view text) {
 KeyPress TerminalConsole::read_key() {
   wmove(screen_, cursor_row_, cursor_col_);
   wrefresh(screen_);
-  return key_of(wgetch(screen_));
+  return wait_for_key(screen_);
 }
 
 int TerminalConsole::alert(const std::vector<std::string>& lines, const std::vector<std::string>& buttons) {
@@ -180,7 +188,7 @@ int TerminalConsole::alert(const std::vector<std::string>& lines, const std::vec
     }
     wrefresh(box_window);
   };
-  const int chosen = choose_button(buttons, [&] { return key_of(wgetch(box_window)); }, show);
+  const int chosen = choose_button(buttons, [&] { return wait_for_key(box_window); }, show);
 
   delwin(box_window);
   curs_set(1);

@@ -2,68 +2,102 @@
 
 #include "citations/kordel4.h"
 #include "console/console.h"
+#include "console/interrupts.h"
 #include "driver/settings_snapshot.h"
 #include "driver/startup_dialogue.h"
+#include "extract/line_table_file.h"
 #include "extract/page_loop.h"
 #include "lists/location_statistics.h"
 #include "lists/patent_lists.h"
 #include "tables/error_report.h"
 #include "tables/file_ops.h"
+#include "tables/safe_point.h"
 #include "tables/table_engine.h"
 
 namespace driver {
 namespace {
 
 // The first half of MAIN: the dialogue and every phase that uses its answers.
-void patent_phases(tables::Engine& engine, console::Console& console) {
-  const StartupAnswers answers = run_startup_dialogue(console);
+void patent_phases(tables::Engine& engine, console::Console& console, const RunOptions& options) {
+  const StartupAnswers answers = run_startup_dialogue(console, options.startup);
   take_settings_snapshot(answers);
+  tables::safe_point();
 
   // The conversion of p<N>.htm runs page by page within the page loop.
   extract::create_tables(engine);
   extract::convert_and_run_page_loop(engine, answers.start_number);
   engine.close_all();
   tables::delete_file("data.dbf");
+  tables::safe_point();
 
   lists::write_patent_number_list(engine, console);
+  tables::safe_point();
   lists::location_statistics(engine, console, answers.map_choice);
+  tables::safe_point();
 }
 
 // The second half starts after a phase reset with no answers left: the
 // citation phase asks its own start number.
-void citation_phases(tables::Engine& engine, console::Console& console) {
+void citation_phases(tables::Engine& engine, console::Console& console, const RunOptions& options) {
   lists::phase_reset(engine, console);
-  citations::kordel4(engine, console);
+  citations::kordel4(engine, console, options.citation);
   lists::phase_reset(engine, console);
+  tables::safe_point();
 
   citations::citation_count_pass(engine);
   lists::phase_reset(engine, console);
+  tables::safe_point();
   lists::write_cited_patent_list(engine, console);
   lists::phase_reset(engine, console);
+  tables::safe_point();
 }
 
 // MAIN: every phase once, in the order in which each leaves the files the
 // next one reads.
-void main_procedure(tables::Engine& engine, console::Console& console) {
+void main_procedure(tables::Engine& engine, console::Console& console, const RunOptions& options) {
   tables::ProcedureFrame frame("MAIN", __LINE__);
-  patent_phases(engine, console);
-  citation_phases(engine, console);
+  patent_phases(engine, console, options);
+  citation_phases(engine, console, options);
+}
+
+// An interrupt ends the run at a safe point: every table is closed so that
+// its header holds the records it has, the line table file goes, and one
+// line says where the run stopped.
+int end_interrupted_run(tables::Engine& engine, console::Console& console, const tables::Interrupted& interrupt) {
+  try {
+    engine.close_all();
+  } catch (const tables::QuitRun&) {
+    // The report is written; the run ends as interrupted all the same.
+  } catch (const tables::Interrupted&) {
+  }
+  extract::delete_line_table_file();
+  // The end-of-run summary follows this line, below it.
+  console.write_error(tables::interrupted_line() + "\n");
+  return 128 + interrupt.signal_number;
 }
 
 }  // namespace
 
-int run(console::Console& console) {
+int run(console::Console& console, const RunOptions& options) {
   tables::set_report_console(&console);
+  tables::set_error_answer(options.on_error);
   tables::Engine engine;
   try {
-    main_procedure(engine, console);
+    main_procedure(engine, console, options);
   } catch (const tables::QuitRun& quit) {
     engine.close_all();
     return quit.status;
+  } catch (const tables::Interrupted& interrupt) {
+    return end_interrupted_run(engine, console, interrupt);
   }
   return 0;
 }
 
-int run_program() { return run(console::process_console()); }
+// Interrupts are caught before the console takes the terminal, so that the
+// terminal library leaves them to the run.
+int run_program(const RunOptions& options) {
+  console::catch_interrupts();
+  return run(console::process_console(), options);
+}
 
 }  // namespace driver

@@ -1,10 +1,13 @@
 #include "driver/startup_dialogue.h"
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "console/console.h"
 #include "console/platform.h"
+#include "extract/page_context.h"
+#include "tables/safe_point.h"
 #include "tables/file_ops.h"
 #include "tables/text_rules.h"
 
@@ -22,6 +25,7 @@ using console::EditField;
 constexpr int kDownloadRow = 15;
 constexpr int kStartRow = 16;
 constexpr int kMapRow = 17;
+constexpr int kRefusalRow = 19;
 constexpr int kAnyKeyRow = 22;
 constexpr int kPromptCol = 2;
 constexpr int kDownloadFieldCol = 51;
@@ -85,29 +89,57 @@ void download_pages(console::Console& console) {
   console.run_command(console::program_command_line(*downloader));
 }
 
-void ask_start_and_map(console::Console& console, StartupAnswers& answers) {
-  console.clear();
-  for (;;) {
-    answers.start_number = 1;
-    answers.map_choice = "inv";
-    console.write_at(kStartRow, kPromptCol, kStartPrompt);
-    console.write_at(kMapRow, kPromptCol, kMapPrompt);
-    console.write_at(kAnyKeyRow, kPromptCol, kAnyKeyLabel);
-    std::vector<EditField> fields{number_field(kStartRow, kSecondFormFieldCol, 10, answers.start_number),
-                                  text_field(kMapRow, kSecondFormFieldCol, answers.map_choice)};
-    console.run_form(fields);
-    answers.start_number = fields[0].number;
+void ask_start_and_map(console::Console& console, StartupAnswers& answers, const GivenAnswers& given) {
+  if (given.start_number && given.map_choice) {
+    answers.start_number = *given.start_number;
     answers.page_counter = answers.start_number;
-    answers.map_choice = text::lower(fields[1].value);
-    if (is_valid_map_choice(answers.map_choice)) return;
+    answers.map_choice = *given.map_choice;
+    return;
+  }
+  console.clear();
+  bool refused = false;  // the refusal line stands on the screen
+  for (;;) {
+    answers.start_number = given.start_number.value_or(1);
+    answers.map_choice = given.map_choice.value_or("inv");
+    std::vector<EditField> fields;
+    if (!given.start_number) {
+      console.write_at(kStartRow, kPromptCol, kStartPrompt);
+      fields.push_back(number_field(kStartRow, kSecondFormFieldCol, 10, answers.start_number));
+    }
+    if (!given.map_choice) {
+      console.write_at(kMapRow, kPromptCol, kMapPrompt);
+      fields.push_back(text_field(kMapRow, kSecondFormFieldCol, answers.map_choice));
+    }
+    console.write_at(kAnyKeyRow, kPromptCol, kAnyKeyLabel);
+    console.run_form(fields);
+    tables::safe_point();
+    if (!given.start_number) answers.start_number = fields.front().number;
+    if (!given.map_choice) answers.map_choice = text::lower(fields.back().value);
+    answers.page_counter = answers.start_number;
+    if (!extract::fits_page_key(answers.start_number)) {
+      console.write_at(kRefusalRow, kPromptCol, extract::kStartNumberRefusal);
+      refused = true;
+      continue;
+    }
+    if (!is_valid_map_choice(answers.map_choice)) continue;
+    if (refused) console.write_at(kRefusalRow, kPromptCol, std::string(std::strlen(extract::kStartNumberRefusal), ' '));
+    return;
   }
 }
 
-StartupAnswers run_startup_dialogue(console::Console& console) {
+StartupAnswers run_startup_dialogue(console::Console& console, const GivenAnswers& given) {
   StartupAnswers answers;
-  answers.download_answer = ask_download_answer(console);
-  if (text::exactly_equal(answers.download_answer, "Y")) download_pages(console);
-  ask_start_and_map(console, answers);
+  if (given.download_answer) {
+    answers.download_answer = *given.download_answer;
+  } else {
+    answers.download_answer = ask_download_answer(console);
+    tables::safe_point();
+  }
+  if (text::exactly_equal(answers.download_answer, "Y")) {
+    download_pages(console);
+    tables::safe_point();
+  }
+  ask_start_and_map(console, answers, given);
   return answers;
 }
 

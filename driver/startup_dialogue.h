@@ -2,6 +2,7 @@
 // The start-up dialogue of MAIN: whether to run the patent downloader first,
 // the page number to begin with and whose places to map.
 
+#include <optional>
 #include <string>
 
 namespace console {
@@ -18,6 +19,14 @@ struct StartupAnswers {
   long long page_counter = 1;         // N: the start number once the form is accepted
 };
 
+// Answers given before the run (on the command line); each one replaces its
+// question, and the answers hold it as the dialogue would have left it.
+struct GivenAnswers {
+  std::optional<std::string> download_answer;  // "Y" or "N"
+  std::optional<long long> start_number;       // within the page key's range
+  std::optional<std::string> map_choice;       // "inv" or "ass"
+};
+
 // The first screen: the download question at row 15. Returns the answer
 // upper-cased ("Y" after Esc or when the input has run out).
 std::string ask_download_answer(console::Console& console);
@@ -28,13 +37,17 @@ std::string ask_download_answer(console::Console& console);
 void download_pages(console::Console& console);
 
 // The second screen: start number and map choice, asked again with the
-// defaults over the same places until the map choice is "inv" or "ass".
-// Fills start_number, map_choice and page_counter.
-void ask_start_and_map(console::Console& console, StartupAnswers& answers);
+// defaults over the same places until the map choice is "inv" or "ass" and
+// the start number fits the page key (a number that does not is refused with
+// kStartNumberRefusal on row 19). A field whose answer is given is not shown;
+// with both given there is no form. Fills start_number, map_choice and
+// page_counter.
+void ask_start_and_map(console::Console& console, StartupAnswers& answers, const GivenAnswers& given = {});
 
 // The whole dialogue: first screen, the download when the answer is "Y",
-// second screen.
-StartupAnswers run_startup_dialogue(console::Console& console);
+// second screen; the answers given replace their questions. An interrupt
+// stops it after the form or the downloader it arrived in.
+StartupAnswers run_startup_dialogue(console::Console& console, const GivenAnswers& given = {});
 
 // The line printed when the downloader is missing.
 extern const char* const kDownloaderMissingLine;

@@ -110,7 +110,7 @@ TEST(StartupDialogue, StartNumberAndMapChoice) {
     const char* map;
   } cases[] = {
       {"1\rinv", 1, "inv"},      {"25\rass", 25, "ass"}, {"7\rASS", 7, "ass"},    {"3\rInV", 3, "inv"},
-      {"0\rinv", 0, "inv"},      {"-3\rinv", -3, "inv"}, {"\rass", 1, "ass"},     {"1234567890inv", 1234567890, "inv"},
+      {"0\rinv", 0, "inv"},      {"-3\rinv", -3, "inv"}, {"\rass", 1, "ass"},     {"999999999\rinv", 999999999, "inv"},
       {"12345678901\rinv", 1, "inv"},
       {"4x\rinv", 4, "inv"},     {"abc\rinv", 0, "inv"}, {"9\x1b", 1, "inv"},
   };
@@ -127,6 +127,39 @@ TEST(StartupDialogue, StartNumberAndMapChoice) {
     EXPECT_EQ(answers.start_number, c.start) << keys;
     EXPECT_EQ(answers.page_counter, c.start) << keys;
     EXPECT_EQ(answers.map_choice, c.map) << keys;
+  }
+}
+
+// The page key "n<N>" holds ten characters: a start number whose key would be
+// cut is refused on row 19 and the form asked again with its defaults; the
+// refusal is blanked out once an answer is accepted.
+TEST(StartupDialogue, StartNumberThatDoesNotFitThePageKeyIsAskedAgain) {
+  const struct {
+    const char* keys;  // '\r' is Enter
+    long long start;
+    const char* map;
+  } cases[] = {
+      {"999999999\rinv5\rass", 999999999, "inv"},
+      {"1000000000inv5\rass", 5, "ass"},
+      {" -99999999inv5\rass", -99999999, "inv"},
+      {"-100000000inv5\rass", 5, "ass"},
+  };
+  for (const auto& c : cases) {
+    FakeConsole screen;
+    for (char k : std::string(c.keys)) {
+      if (k == '\r') {
+        screen.press(Key::Enter);
+      } else {
+        screen.type(std::string(1, k));
+      }
+    }
+    driver::StartupAnswers answers;
+    driver::ask_start_and_map(screen, answers);
+    EXPECT_EQ(answers.start_number, c.start) << c.keys;
+    EXPECT_EQ(answers.page_counter, c.start) << c.keys;
+    EXPECT_EQ(answers.map_choice, c.map) << c.keys;
+    EXPECT_EQ(screen.clears(), 1) << c.keys;
+    EXPECT_EQ(screen.text_at(19, 2, 66), std::string(66, ' ')) << c.keys;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "intake/page_normalizer.h"
 #include "intake/page_texts.h"
 #include "tables/file_ops.h"
+#include "tables/safe_point.h"
 #include "tables/table_engine.h"
 
 namespace extract {
@@ -53,7 +54,9 @@ void convert_and_run_page_loop(tables::Engine& engine, long long start_number) {
   engine.select(kLineSlot);
   intake::PageTexts pages('p', start_number);
   intake::LineTable lines(intake::kMainLineWidth);
-  for (long long page_number = start_number; pages.load(page_number, lines); ++page_number) {
+  for (long long page_number = start_number;; ++page_number) {
+    tables::safe_point_before_page('p', page_number);
+    if (!pages.load(page_number, lines)) break;
     lines.go_first();
     PageContext page{engine, lines, page_key(page_number)};
     run_extractors(page);

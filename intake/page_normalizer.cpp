@@ -25,6 +25,7 @@
 #include <immintrin.h>
 #endif
 
+#include "console/interrupts.h"
 #include "tables/file_ops.h"
 #include "tables/text_rules.h"
 
@@ -437,12 +438,21 @@ PageConversion::PageConversion(char prefix, long long start_number)
   }
 }
 
-PageConversion::~PageConversion() { finish(); }
+// An interrupted run stops at once instead of converting the rest.
+PageConversion::~PageConversion() {
+  if (console::pending_interrupt() != 0) {
+    stop();
+  } else {
+    finish();
+  }
+}
 
 void PageConversion::convert_ahead() {
   Shared& shared = *shared_;
   CopyBuffers buffers;
   for (;;) {
+    // The pages already claimed are all written by those who claimed them.
+    if (shared.ended) return;
     if (!shared.has_room()) {
       std::unique_lock<std::mutex> lock(shared.sleep_mutex);
       ++shared.sleeping;
@@ -498,6 +508,17 @@ void PageConversion::take_next() {
   Shared& shared = *shared_;
   ++shared.next_taken;
   if (shared.half_free()) shared.wake_workers();
+}
+
+void PageConversion::stop() {
+  {
+    const std::lock_guard<std::mutex> lock(shared_->claim_mutex);
+    shared_->ended = true;
+  }
+  shared_->wake_workers();
+  for (std::thread& worker : workers_) {
+    if (worker.joinable()) worker.join();
+  }
 }
 
 void PageConversion::finish() {

@@ -38,7 +38,8 @@ struct CopyBuffers;
 // their numbers, so no page is opened before the pages below it are known to
 // exist, and the files written are exactly those of convert_pages(prefix,
 // start). Destroying the conversion (also while an exception leaves the loop)
-// converts the pages the loop has not reached and waits for the threads.
+// converts the pages the loop has not reached and waits for the threads;
+// once an interrupt is pending it only stops (see stop()).
 class PageConversion {
  public:
   PageConversion(char prefix, long long start_number);
@@ -54,6 +55,9 @@ class PageConversion {
   bool convert(ConvertedPage& page);
   // Waits until the pages from the next one on are converted.
   void finish();
+  // Opens no further page, lets the pages begun be written whole and waits
+  // for the threads: every page text file is then whole or as it was.
+  void stop();
 
  private:
   struct Shared;

@@ -3,12 +3,14 @@
 #include <iostream>
 
 #include "console/console.h"
+#include "tables/safe_point.h"
 
 namespace tables {
 
 namespace {
 
 console::Console* report_console = nullptr;  // where the box is shown; not owned
+ErrorAnswer error_answer = ErrorAnswer::Ask;  // who chooses the button
 
 std::vector<ActiveProcedure>& procedures() {
   static std::vector<ActiveProcedure> active;
@@ -44,6 +46,26 @@ std::string quit_report(const RunError& error) {
   return report;
 }
 
+// The button chosen for the report: in the box, or the one the run answers
+// every report with.
+int chosen_button(const std::vector<std::string>& lines, const std::vector<std::string>& buttons) {
+  switch (error_answer) {
+    case ErrorAnswer::Quit:
+      return 0;
+    case ErrorAnswer::Default:
+      for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i] == "Default") return static_cast<int>(i);
+      }
+      return 0;
+    case ErrorAnswer::Ask:
+      break;
+  }
+  const int chosen = report_console->alert(lines, buttons);
+  // An interrupt ends the box's key wait; it stops the run, not "Quit".
+  stop_if_interrupted();
+  return chosen;
+}
+
 }  // namespace
 
 std::string error_message(const RunError& error) {
@@ -71,7 +93,7 @@ Choice report_error(const RunError& error) {
     std::vector<std::string> lines{error_message(error)};
     const std::string code = os_code_text(error);
     if (!code.empty()) lines.push_back(code);
-    const int chosen = report_console->alert(lines, buttons);
+    const int chosen = chosen_button(lines, buttons);
     if (chosen > 0 && chosen < static_cast<int>(buttons.size())) {
       return buttons[static_cast<std::size_t>(chosen)] == "Retry" ? Choice::Retry : Choice::Default;
     }
@@ -83,6 +105,8 @@ Choice report_error(const RunError& error) {
 }
 
 void set_report_console(console::Console* console) { report_console = console; }
+
+void set_error_answer(ErrorAnswer answer) { error_answer = answer; }
 
 ProcedureFrame::ProcedureFrame(const char* name, int line) { procedures().push_back(ActiveProcedure{name, line}); }
 

@@ -44,6 +44,12 @@ Choice report_error(const RunError& error);
 // The console the report is shown on; must be set before the first report.
 void set_report_console(console::Console* console);
 
+// Who answers the reports: the user in the box (Ask), or the run itself
+// without a box, always "Quit" (Quit) or "Default" where it is offered and
+// "Quit" where it is not (Default).
+enum class ErrorAnswer { Ask, Quit, Default };
+void set_error_answer(ErrorAnswer answer);
+
 // Marks a procedure as active for the "Called from" lines of the report.
 class ProcedureFrame {
  public:
