@@ -1,5 +1,8 @@
 #include "tables/safe_point.h"
 
+#include <csignal>
+#include <cstdlib>
+
 #include "console/interrupts.h"
 
 namespace tables {
@@ -16,6 +19,33 @@ struct RunPosition {
 
 RunPosition position;
 
+// For the tests of interrupted runs: PATDBF_TEST_INTERRUPT="15@p40" raises
+// signal 15 on this process at the safe point before page p40, so that a
+// test can interrupt a run at a page of its choosing.
+struct TestInterrupt {
+  int signal_number = 0;  // 0: no test interrupt
+  char prefix = 0;
+  long long page = 0;
+};
+
+TestInterrupt read_test_interrupt() {
+  TestInterrupt wanted;
+  const char* value = std::getenv("PATDBF_TEST_INTERRUPT");
+  if (value == nullptr) return wanted;
+  char* rest = nullptr;
+  const long signal_number = std::strtol(value, &rest, 10);
+  if (rest == value || rest[0] != '@' || (rest[1] != 'p' && rest[1] != 'q')) return wanted;
+  wanted.prefix = rest[1];
+  wanted.page = std::strtoll(rest + 2, nullptr, 10);
+  wanted.signal_number = static_cast<int>(signal_number);
+  return wanted;
+}
+
+void raise_test_interrupt(char prefix, long long number) {
+  static const TestInterrupt wanted = read_test_interrupt();
+  if (wanted.signal_number != 0 && wanted.prefix == prefix && wanted.page == number) std::raise(wanted.signal_number);
+}
+
 }  // namespace
 
 void stop_if_interrupted() {
@@ -30,6 +60,7 @@ void safe_point() {
 
 void safe_point_before_page(char prefix, long long number) {
   position = RunPosition{prefix, number, true};
+  raise_test_interrupt(prefix, number);
   stop_if_interrupted();
 }
 
