@@ -2,6 +2,7 @@
 #include "console/terminal_console.h"
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <curses.h>
@@ -55,11 +56,25 @@ KeyPress key_of(int c) {
   }
 }
 
-// Waits for a key; an interrupt ends the wait (the read returns early) as if
-// the input had run out.
+// A key wait is cut into spells of this length: an interrupt that arrives
+// just before a spell's read begins does not cut the read short, and is seen
+// when the spell is over.
+constexpr int kKeyWaitSpellMs = 100;
+
+// Waits for a key; an interrupt ends the wait as if the input had run out.
+// A read that fails before its spell is over is the end of the input.
 KeyPress wait_for_key(WINDOW* window) {
-  if (console::pending_interrupt() != 0) return KeyPress{Key::EndOfInput, 0};
-  return key_of(wgetch(window));
+  wtimeout(window, kKeyWaitSpellMs);
+  for (;;) {
+    if (pending_interrupt() != 0) return KeyPress{Key::EndOfInput, 0};
+    const auto began = std::chrono::steady_clock::now();
+    const int c = wgetch(window);
+    if (c != ERR) return key_of(c);
+    if (pending_interrupt() == 0 &&
+        std::chrono::steady_clock::now() - began < std::chrono::milliseconds(kKeyWaitSpellMs / 2)) {
+      return KeyPress{Key::EndOfInput, 0};
+    }
+  }
 }
 
 // Writes the bytes of `text` from the window's cursor, at most `room` of them.

@@ -230,4 +230,27 @@ TEST(InterruptedDialogue, CtrlCInTheTerminalEndsTheKeyWait) {
   EXPECT_EQ(files_in("run").size(), 1u) << "nothing but the page";
 }
 
+// Ctrl-C typed while an error report waits for its button stops the run as
+// an interrupt, not as "Quit": a run without pages, whose location
+// statistics find no page index.
+TEST(InterruptedDialogue, CtrlCInAnErrorReportStopsTheRun) {
+  if (!testing_support::have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  fs::create_directory("run");
+  const std::string run = testing_support::shell_quoted(fs::absolute("run").string());
+  testing_support::TmuxPane pane("cd " + run + " && TERM=xterm " + testing_support::shell_quoted(kProgram) +
+                                 " --no-download --start 1 --map inv 2>../err; echo $? >../status");
+  ASSERT_TRUE(testing_support::eventually([&] {
+    for (const std::string& row : pane.rows()) {
+      if (row.find("Open error: nr.ntx") != std::string::npos) return true;
+    }
+    return false;
+  })) << "the error report never appeared";
+  pane.send("C-c");
+  ASSERT_TRUE(testing_support::eventually([&] { return read_file("status") == "130\n"; })) << read_file("status");
+  EXPECT_EQ(read_file("err"), "Interrupted after the patent pages\n");
+  EXPECT_FALSE(fs::exists("run/data.dbf"));
+  expect_whole_tables("run", "");
+}
+
 }  // namespace
