@@ -20,10 +20,10 @@ constexpr const char* kDescription =
     "q1.htm, q2.htm, ... of the current directory into dBASE tables and text lists.";
 constexpr const char* kFooter =
     "Without options patdbf asks its questions on the screen. Each option answers\n"
-    "one question, which is then not asked; with the five answers --download or\n"
-    "--no-download, --start, --map, --citation-download or --no-citation-download\n"
-    "and --citation-start no question is shown. N is a whole number from -99999999\n"
-    "to 999999999.";
+    "one question, which is then not asked; given all five answers (--download or\n"
+    "--no-download, --start, --map, --citation-download or --no-citation-download,\n"
+    "--citation-start) patdbf asks nothing. N is a whole number from -99999999 to\n"
+    "999999999.";
 
 // Start numbers as the page key holds them: a whole number whose key "n<N>"
 // fits the ten characters of the key field.
@@ -129,8 +129,11 @@ RunOptions run_options_of(const RunOptionSet& set, const OptionValues& values) {
 
 }  // namespace
 
-// A subcommand ("patdbf export ...") is one more app.add_subcommand() here
-// and one more Action, taken by program_main.
+// A subcommand is one more Action, read here and taken by program_main:
+//   CLI::App* export_command = app.add_subcommand("export", "...");
+//   export_command->prefix_command();  // every argument after it is its own
+// and after the parse, when export_command->parsed(), the Action with
+// export_command->remaining() as its arguments.
 CommandLine read_command_line(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   CLI::App app(kDescription, "patdbf");
   app.set_help_flag("-h,--help", "Show this help and end");

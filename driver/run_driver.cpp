@@ -71,7 +71,8 @@ int end_interrupted_run(tables::Engine& engine, console::Console& console, const
   } catch (const tables::Interrupted&) {
   }
   extract::delete_line_table_file();
-  // The end-of-run summary follows this line, below it.
+  // The terminal is given back before the line is written, so that the line
+  // stays readable below the last screen; the end-of-run summary follows it.
   console.write_error(tables::interrupted_line() + "\n");
   return 128 + interrupt.signal_number;
 }
