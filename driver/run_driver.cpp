@@ -2,11 +2,13 @@
 
 #include "citations/kordel4.h"
 #include "console/console.h"
+#include "driver/run_summary.h"
 #include "driver/settings_snapshot.h"
 #include "driver/startup_dialogue.h"
 #include "extract/page_loop.h"
 #include "lists/location_statistics.h"
 #include "lists/patent_lists.h"
+#include "summary/run_record.h"
 #include "tables/error_report.h"
 #include "tables/file_ops.h"
 #include "tables/table_engine.h"
@@ -21,7 +23,7 @@ void patent_phases(tables::Engine& engine, console::Console& console) {
 
   // The conversion of p<N>.htm runs page by page within the page loop.
   extract::create_tables(engine);
-  extract::convert_and_run_page_loop(engine, answers.start_number);
+  extract::convert_and_run_page_loop(engine, answers.start_number, &console);
   engine.close_all();
   tables::delete_file("data.dbf");
 
@@ -50,10 +52,23 @@ void main_procedure(tables::Engine& engine, console::Console& console) {
   citation_phases(engine, console);
 }
 
-}  // namespace
+// The forms reach down to row 22 and need all 80 columns; a smaller terminal
+// would cut them, so the run does not begin.
+constexpr int kFormRows = 23;
+constexpr int kFormColumns = 80;
 
-int run(console::Console& console) {
-  tables::set_report_console(&console);
+bool screen_too_small(console::Console& console) {
+  const console::ScreenSize size = console.screen_size();
+  if (size.rows >= kFormRows && size.columns >= kFormColumns) return false;
+  console.release_screen();
+  console.write_error("patdbf needs a terminal of at least " + std::to_string(kFormColumns) + " columns and " +
+                      std::to_string(kFormRows) + " rows; this one has " + std::to_string(size.columns) +
+                      " columns and " + std::to_string(size.rows) + " rows.\n");
+  return true;
+}
+
+// The run proper, however it ends; the summary follows it.
+int run_phases(console::Console& console) {
   tables::Engine engine;
   try {
     main_procedure(engine, console);
@@ -62,6 +77,17 @@ int run(console::Console& console) {
     return quit.status;
   }
   return 0;
+}
+
+}  // namespace
+
+int run(console::Console& console) {
+  if (screen_too_small(console)) return 2;
+  tables::set_report_console(&console);
+  summary::run_record().clear();
+  const int status = run_phases(console);
+  write_run_summary(console);
+  return status;
 }
 
 int run_program() { return run(console::process_console()); }

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/platform.h"
+#include "summary/run_record.h"
 #include "tables/file_ops.h"
 #include "tables/text_rules.h"
 
@@ -77,6 +78,7 @@ void download_pages(console::Console& console) {
   const std::optional<std::string> downloader = console::find_program(kDownloaderName);
   if (!downloader) {
     console.print_line(kDownloaderMissingLine);
+    summary::run_record().message(kDownloaderMissingLine);
     return;
   }
   tables::delete_file("searches.txt");

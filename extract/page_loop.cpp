@@ -49,9 +49,9 @@ void run_page_loop(tables::Engine& engine, long long start_number) {
   }
 }
 
-void convert_and_run_page_loop(tables::Engine& engine, long long start_number) {
+void convert_and_run_page_loop(tables::Engine& engine, long long start_number, console::Console* progress_console) {
   engine.select(kLineSlot);
-  intake::PageTexts pages('p', start_number);
+  intake::PageTexts pages('p', start_number, progress_console);
   intake::LineTable lines(intake::kMainLineWidth);
   for (long long page_number = start_number; pages.load(page_number, lines); ++page_number) {
     lines.go_first();

@@ -29,7 +29,9 @@ void RunRecord::page_read(char prefix, long long number) {
 
 void RunRecord::page_loop_ended(char prefix, long long first_missing) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  reach(prefix).stopped_at = first_missing;
+  PageLoopReach& r = reach(prefix);
+  r.stopped_at = first_missing;
+  r.ended = true;
 }
 
 void RunRecord::set_current_page(const std::string& page_file) {
@@ -44,9 +46,21 @@ void RunRecord::message(const std::string& line) {
 
 void RunRecord::default_answer(const std::string& error_message) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  std::string line = error_message + ": answered \"Default\"";
+  std::string line = error_message + ", answered \"Default\"";
   if (!current_page_.empty()) line += " at " + current_page_;
   facts_.messages.push_back(line);
+}
+
+void RunRecord::quit_answer(const std::string& error_message) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (!facts_.stopped_by.empty()) return;
+  facts_.stopped_by = error_message + ", answered \"Quit\"";
+  if (!current_page_.empty()) facts_.stopped_by += " at " + current_page_;
+}
+
+void RunRecord::run_stopped(const std::string& reason) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (facts_.stopped_by.empty()) facts_.stopped_by = reason;
 }
 
 void RunRecord::page_text_not_written(const std::string& name) {
