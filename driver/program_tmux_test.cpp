@@ -151,7 +151,7 @@ TEST(ProgramOnTerminal, QuitReportStaysAboveTheShellsNextLine) {
   EXPECT_EQ(rows[2].rfind("Called from MAIN(", 0), 0u) << rows[2];
   EXPECT_EQ(text::trim_right(rows[3]), "Summary of the run");
   std::size_t exit_row = 4;
-  while (exit_row < rows.size() && rows[exit_row].rfind("Results in ", 0) != 0) ++exit_row;
+  while (exit_row < rows.size() && rows[exit_row].rfind("Tables and lists are in ", 0) != 0) ++exit_row;
   ASSERT_LT(exit_row + 1, rows.size()) << "the summary has no end";
   EXPECT_EQ(text::trim_right(rows[exit_row + 1]), "exit=1");
 }

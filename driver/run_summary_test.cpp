@@ -37,7 +37,7 @@ std::string summary_of(const ProgramRun& done) {
   return at == std::string::npos ? "(no summary) " + done.err : done.err.substr(at);
 }
 
-std::string results_line() { return "Results in " + fs::current_path().string() + "\n"; }
+std::string results_line() { return "Tables and lists are in " + fs::current_path().string() + "\n"; }
 
 TEST(RunSummary, PagesAfterAGapAreNamed) {
   ScratchDir dir;
@@ -51,7 +51,7 @@ TEST(RunSummary, PagesAfterAGapAreNamed) {
             "Patent pages: 3 read, p1.htm to p3.htm; there is no p4.htm.\n"
             "  2 page files with higher numbers were not read: p5.htm up to p6.htm.\n"
             "Citation pages: 2 read, q1.htm to q2.htm; there is no q3.htm.\n"
-            "Records: ti.dbf 3, inv.dbf 0, ass.dbf 0, kordel.dbf 0, litref.dbf 0,\n"
+            "Records per table: ti.dbf 3, inv.dbf 0, ass.dbf 0, kordel.dbf 0, litref.dbf 0,\n"
             "  usclass.dbf 0, intclass.dbf 0, cpcclass.dbf 0, words.dbf 0, citing.dbf 0,\n"
             "  cited.dbf 4.\n" +
                 results_line());
@@ -93,7 +93,7 @@ TEST(RunSummary, EmptyDirectory) {
   const std::string summary = summary_of(done);
   EXPECT_NE(summary.find("Patent pages: none read; there is no p1.htm in the directory.\n"
                          "Citation pages: none read; there is no q1.htm in the directory.\n"
-                         "Records: ti.dbf 0,"),
+                         "Records per table: ti.dbf 0,"),
             std::string::npos)
       << summary;
 }

@@ -83,9 +83,9 @@ std::string named_files(const char* what, const std::vector<std::string>& names)
 
 // A table's name and its count stay on one line.
 std::string table_records(const std::vector<TableRecords>& tables) {
-  if (tables.empty()) return wrapped("Records: no table was written.", kWidth, kIndent);
+  if (tables.empty()) return wrapped("Records per table: no table was written.", kWidth, kIndent);
   std::string lines;
-  std::string line = "Records:";
+  std::string line = "Records per table:";
   for (std::size_t i = 0; i < tables.size(); ++i) {
     const std::string item =
         tables[i].file + " " + std::to_string(tables[i].records) + (i + 1 < tables.size() ? "," : ".");
@@ -146,7 +146,7 @@ std::string summary_text(const SummaryFacts& facts) {
   text += named_files("Files not written whole", run.files_not_written);
   text += table_records(facts.tables);
   text += messages(run.messages);
-  text += wrapped("Results in " + facts.results_directory, kWidth, kIndent);
+  text += wrapped("Tables and lists are in " + facts.results_directory, kWidth, kIndent);
   return text;
 }
 

@@ -9,10 +9,10 @@
 //   Patent pages: 3 read, p1.htm to p3.htm; there is no p4.htm.
 //     2 page files with higher numbers were not read: p5.htm to p6.htm.
 //   Citation pages: none read; there is no q1.htm in the directory.
-//   Records: ti.dbf 3, inv.dbf 5, ...
+//   Records per table: ti.dbf 3, inv.dbf 5, ...
 //   Messages:
 //     The downloader dravo1.exe was not found; the pages present are used.
-//   Results in /home/ann/pages
+//   Tables and lists are in /home/ann/pages
 
 #include <string>
 #include <vector>

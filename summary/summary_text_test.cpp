@@ -54,13 +54,13 @@ TEST(SummaryText, WholeSummaryOfARunWithAGapAndMessages) {
             "  2 page files with higher numbers were not read: p5.htm up to p6.htm.\n"
             "Citation pages: none read; there is no q1.htm in the directory.\n"
             "Page texts read as they already stood: p2.txt.\n"
-            "Records: ti.dbf 3, inv.dbf 5, ass.dbf 2, kordel.dbf 41, litref.dbf 2,\n"
+            "Records per table: ti.dbf 3, inv.dbf 5, ass.dbf 2, kordel.dbf 41, litref.dbf 2,\n"
             "  usclass.dbf 6, intclass.dbf 3, cpcclass.dbf 4, words.dbf 7, citing.dbf 0,\n"
             "  cited.dbf 4.\n"
             "Messages:\n"
             "  The downloader dravo1.exe was not found; the pages present are used.\n"
             "  Error DBFNTX/1003  Open error: nr.ntx (DOS Error 2), answered \"Default\"\n"
-            "Results in /home/ann/pages\n");
+            "Tables and lists are in /home/ann/pages\n");
   expect_at_most_80_columns(text);
 }
 
@@ -129,8 +129,8 @@ TEST(SummaryText, ARunThatStoppedSaysSoFirst) {
             "  answered \"Quit\".\n"
             "Patent pages: none read; there is no p1.htm in the directory.\n"
             "Citation pages: none read; the run stopped before them.\n"
-            "Records: no table was written.\n"
-            "Results in /data\n");
+            "Records per table: no table was written.\n"
+            "Tables and lists are in /data\n");
 }
 
 TEST(SummaryText, WrappingKeepsBlankRunsAndLongWords) {
