@@ -60,6 +60,23 @@ TEST(RunSummary, PagesAfterAGapAreNamed) {
   EXPECT_FALSE(fs::exists("p5.txt"));
 }
 
+// A text left by an earlier run where its page is gone is read as it stands;
+// the conversion stops at the missing page, so the next page has no text.
+TEST(RunSummary, TextReadAsItStoodAndAPageWithoutItsText) {
+  ScratchDir dir;
+  write_file("p1.htm", page(1));
+  write_file("p2.txt", page(2));
+  write_file("p3.htm", page(3));
+  const ProgramRun done = run("n1\rinvn1\r");
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_NE(summary_of(done).find("Patent pages: 2 read, p1.htm to p2.htm; p3.htm is there but its text p3.txt is\n"
+                                  "  not, which ended the reading.\n"
+                                  "Citation pages: none read; there is no q1.htm in the directory.\n"
+                                  "Page texts read as they already stood: p2.txt.\n"),
+            std::string::npos)
+      << done.err;
+}
+
 // No page at the start number: the pages from 5 with the start left at 1,
 // and a page named in capitals, which no loop reads where names differ by
 // case. The page index is then missing; "Default" goes on without it.

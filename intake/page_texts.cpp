@@ -32,9 +32,6 @@ bool PageTexts::load(long long number, LineTable& lines) {
 // page that is gone, or one the conversion could not replace.
 bool PageTexts::load_as_it_stands(long long number, LineTable& lines) {
   const std::string file_name = page_file_name(prefix_, number, ".txt");
-  if (tables::file_exists(page_file_name(prefix_, number, ".htm"))) {
-    summary::run_record().page_text_not_written(file_name);
-  }
   if (!tables::file_exists(file_name)) return false;
   summary::run_record().page_text_read_as_it_stood(file_name);
   lines.load(file_name);

@@ -35,8 +35,8 @@ std::string pages_read(const PageLoopReach& reach) {
 std::string stop_clause(const PageLoopReach& reach, const UnreadPages& unread) {
   const std::string stop = page_name(reach.prefix, reach.stopped_at);
   if (unread.stop_page_present) {
-    return "; " + stop + " is there, but its text " + reach.prefix + std::to_string(reach.stopped_at) +
-           ".txt could not be written, which ended the reading.";
+    return "; " + stop + " is there but its text " + reach.prefix + std::to_string(reach.stopped_at) +
+           ".txt is not, which ended the reading.";
   }
   if (reach.pages_read == 0) return "; there is no " + stop + " in the directory.";
   return "; there is no " + stop + ".";

@@ -24,7 +24,7 @@ namespace summary {
 // What the directory holds beyond one page loop's reach, looked at when the
 // run ends.
 struct UnreadPages {
-  bool stop_page_present = false;          // <prefix><stop>.htm is there: its text file was not written
+  bool stop_page_present = false;          // <prefix><stop>.htm is there, though its text file is not
   long long higher_count = 0;              // page numbers above the stop that have a page file
   std::string lowest_higher;               // the file of the lowest of them ("p5.htm")
   std::string highest_higher;              // the file of the highest of them

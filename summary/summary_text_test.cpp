@@ -91,8 +91,8 @@ TEST(SummaryText, PageLoopReachInEachCase) {
       {"negative start", reach('p', -3, 0, -3), {}, false,
        "Patent pages: none read; there is no p-3.htm in the directory.\n"},
       {"text not written", reach('p', 1, 2, 3), stop_present, false,
-       "Patent pages: 2 read, p1.htm to p2.htm; p3.htm is there, but its text p3.txt\n"
-       "  could not be written, which ended the reading.\n"},
+       "Patent pages: 2 read, p1.htm to p2.htm; p3.htm is there but its text p3.txt is\n"
+       "  not, which ended the reading.\n"},
       {"one name in capitals", reach('p', 1, 0, 1), one_capital, false,
        "Patent pages: none read; there is no p1.htm in the directory.\n"
        "  P1.HTM is not read: page files are named in lower case, as p1.htm.\n"},
