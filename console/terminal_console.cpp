@@ -137,11 +137,11 @@ void TerminalConsole::show_field(const EditField& field, const std::string& show
 }
 
 void TerminalConsole::show_line(std::string_view text) {
+  if (released_) return;
   // CR LF: back to the first column, then one row down, the screen scrolling
   // up when the cursor is on its last row; long text wraps the same way.
   // Only printed lines scroll: a text written at the last place of the
   // screen stays where it is.
-  if (released_) return;
   scrollok(screen_, TRUE);
   if (cursor_row_ >= rows() - 1) {
     wscrl(screen_, 1);

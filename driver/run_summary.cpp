@@ -107,6 +107,7 @@ summary::SummaryFacts gather_summary_facts() {
 }
 
 void write_run_summary(console::Console& console) {
+  if (!summary::run_record().claim_summary()) return;
   const summary::SummaryFacts facts = gather_summary_facts();
   // What stood on the error stream before (a report, "Interrupted") keeps a
   // line of its own.

@@ -17,8 +17,8 @@ namespace driver {
 
 // Gathers the run record and what the working directory holds (page files
 // not read, the records of each output table from its file header) and
-// writes the summary. Depends on no table engine state: tables may still be
-// open when it is called.
+// writes the summary, once per run: a second call does nothing. Depends on no
+// table engine state: tables may still be open when it is called.
 void write_run_summary(console::Console& console);
 
 // The facts write_run_summary() words, gathered from the run record and the

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "console/fake_console.h"
+#include "summary/run_record.h"
 #include "testing/program_run.h"
 #include "testing/scratch_dir.h"
 
@@ -156,6 +158,21 @@ TEST(RunSummary, QuitAtAPageIsNamedBelowTheReport) {
                           "Citation pages: none read; the run stopped before them.\n"),
             std::string::npos)
       << done.err;
+}
+
+// The interrupt path and the end of the run may both get to the summary: it
+// is written once.
+TEST(RunSummary, WrittenOncePerRun) {
+  ScratchDir dir;
+  summary::run_record().clear();
+  summary::run_record().run_stopped("Interrupted at page 4");
+  console::FakeConsole screen;
+  driver::write_run_summary(screen);
+  driver::write_run_summary(screen);
+  EXPECT_EQ(screen.error_bytes().rfind("\nSummary of the run\nThe run stopped early: Interrupted at page 4.\n", 0), 0u)
+      << screen.error_bytes();
+  EXPECT_EQ(screen.error_bytes().find("Summary", 10), std::string::npos) << screen.error_bytes();
+  summary::run_record().clear();
 }
 
 }  // namespace

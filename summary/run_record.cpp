@@ -88,6 +88,13 @@ void RunRecord::file_not_written(const std::string& name) {
   add_once(facts_.files_not_written, name);
 }
 
+bool RunRecord::claim_summary() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (summary_claimed_) return false;
+  summary_claimed_ = true;
+  return true;
+}
+
 RunFacts RunRecord::facts() const {
   const std::lock_guard<std::mutex> lock(mutex_);
   return facts_;
@@ -97,6 +104,7 @@ void RunRecord::clear() {
   const std::lock_guard<std::mutex> lock(mutex_);
   facts_ = RunFacts{};
   current_page_.clear();
+  summary_claimed_ = false;
 }
 
 RunRecord& run_record() {

@@ -67,6 +67,10 @@ class RunRecord {
   void list_file_not_replaced(const std::string& name);
   void file_not_written(const std::string& name);
 
+  // True on the first call of a run only: the summary is written once,
+  // whichever way of ending the run gets to it first.
+  bool claim_summary();
+
   RunFacts facts() const;
   // Forgets everything (for tests that run several runs in one process).
   void clear();
@@ -78,6 +82,7 @@ class RunRecord {
   mutable std::mutex mutex_;  // the conversion's threads note beside the loop
   RunFacts facts_;
   std::string current_page_;  // "" between pages
+  bool summary_claimed_ = false;
 };
 
 // The record of this process.
