@@ -128,7 +128,8 @@ std::vector<std::string> rows_from(const std::vector<std::string>& rows, const s
   return {};
 }
 
-// "Quit" in a shell: the report, then the summary, then what the shell
+// "Quit" in a shell: the report, then the summary with the line about the
+// missing downloader, which the next screen had wiped, then what the shell
 // writes next, each on rows of its own; nothing is written over the report.
 TEST(ProgramOnTerminal, QuitReportStaysAboveTheShellsNextLine) {
   if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
@@ -137,8 +138,9 @@ TEST(ProgramOnTerminal, QuitReportStaysAboveTheShellsNextLine) {
   TmuxPane pane("cd " + shell_quoted(dir.path().string()) + " && TERM=xterm PATH=" +
                 shell_quoted(fs::absolute("empty").string()) + " " + shell_quoted(kProgram) + kThenTheShell);
   ASSERT_TRUE(eventually([&] { return text::contains(pane.rows()[15], "first?  Y"); }));
-  pane.send("n");
+  pane.send("y");
   ASSERT_TRUE(eventually([&] { return text::contains(pane.rows()[22], "Any key >>"); }));
+  EXPECT_FALSE(shows(pane, "dravo1.exe was not found"));
   pane.send("1 Enter i n v");
   ASSERT_TRUE(eventually([&] { return shows(pane, "Default"); })) << "the error box never appeared";
   pane.send("q");
@@ -153,6 +155,8 @@ TEST(ProgramOnTerminal, QuitReportStaysAboveTheShellsNextLine) {
   std::size_t exit_row = 4;
   while (exit_row < rows.size() && rows[exit_row].rfind("Tables and lists are in ", 0) != 0) ++exit_row;
   ASSERT_LT(exit_row + 1, rows.size()) << "the summary has no end";
+  EXPECT_EQ(text::trim_right(rows[exit_row - 1]),
+            "  The downloader dravo1.exe was not found; the pages present are used.");
   EXPECT_EQ(text::trim_right(rows[exit_row + 1]), "exit=1");
 }
 
