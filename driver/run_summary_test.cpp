@@ -28,6 +28,13 @@ std::string page(int number) {
   return "<HTML>\n<TITLE>United States Patent: 7,000,00" + std::to_string(number) + "</TITLE>\n</HTML>\n";
 }
 
+// A page whose year has five digits, which do not fit the field.
+std::string page_with_a_year_too_wide(int number) {
+  return "<HTML>\n<HEAD>\n<TITLE>United States Patent: 7,000,00" + std::to_string(number) +
+         "</TITLE></HEAD>\n<BODY>\n<TABLE>\n<TR><TD ALIGN=\"RIGHT\"> <B>\nMarch 3, 20091\n</B></TD>\n</TR>\n"
+         "</TABLE>\n<HR>\n<font size=\"+1\">Title\n</FONT><BR>\n</BODY>\n</HTML>\n";
+}
+
 // The keys as bytes: "\r" for Enter.
 ProgramRun run(const std::string& keys, const std::vector<std::string>& environment = {}) {
   return testing_support::run_program(kProgram, {}, keys, environment);
@@ -117,17 +124,22 @@ TEST(RunSummary, EmptyDirectory) {
       << summary;
 }
 
-// Both downloaders missing and the missing page index answered "Default":
-// every message in the order the run showed it.
+// Both downloaders missing and the year too wide on page 2 answered
+// "Default": every message in the order the run showed it, the answer with
+// its page.
 TEST(RunSummary, MissingDownloadersAndADefaultAnswer) {
   ScratchDir dir;
+  write_file("p1.htm", page(1));
+  write_file("p2.htm", page_with_a_year_too_wide(2));
   fs::create_directory("empty");
   const ProgramRun done = run("y1\rinvdy1\r", {"PATH=" + fs::absolute("empty").string()});
   EXPECT_EQ(done.status, 0) << done.err;
   const std::string summary = summary_of(done);
+  EXPECT_NE(summary.find("Patent pages: 2 read, p1.htm to p2.htm; there is no p3.htm.\n"), std::string::npos)
+      << summary;
   EXPECT_NE(summary.find("Messages:\n"
                          "  The downloader dravo1.exe was not found; the pages present are used.\n"
-                         "  Error DBFNTX/1003  Open error: nr.ntx (DOS Error 2), answered \"Default\"\n"
+                         "  Error DBFNTX/1021  Data width error: YEAR, answered \"Default\" at p2.htm\n"
                          "  The downloader kordel3.exe was not found; the citation pages present are used.\n" +
                          results_line()),
             std::string::npos)
@@ -139,11 +151,7 @@ TEST(RunSummary, MissingDownloadersAndADefaultAnswer) {
 TEST(RunSummary, QuitAtAPageIsNamedBelowTheReport) {
   ScratchDir dir;
   write_file("p1.htm", page(1));
-  // A year of five digits does not fit its field.
-  write_file("p2.htm",
-             "<HTML>\n<HEAD>\n<TITLE>United States Patent: 7,000,002</TITLE></HEAD>\n<BODY>\n<TABLE>\n"
-             "<TR><TD ALIGN=\"RIGHT\"> <B>\nMarch 3, 20091\n</B></TD>\n</TR>\n</TABLE>\n<HR>\n"
-             "<font size=\"+1\">Title\n</FONT><BR>\n</BODY>\n</HTML>\n");
+  write_file("p2.htm", page_with_a_year_too_wide(2));
   const ProgramRun done = run("n1\rinv");
   EXPECT_EQ(done.status, 1);
   const std::size_t report = done.err.find("Called from MAIN(");
