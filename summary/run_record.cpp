@@ -39,6 +39,11 @@ void RunRecord::set_current_page(const std::string& page_file) {
   current_page_ = page_file;
 }
 
+std::string RunRecord::current_page() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return current_page_;
+}
+
 void RunRecord::message(const std::string& line) {
   const std::lock_guard<std::mutex> lock(mutex_);
   facts_.messages.push_back(line);

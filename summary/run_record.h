@@ -51,6 +51,8 @@ class RunRecord {
   // The page file the run is working on ("p7.htm"), named with a "Default"
   // answer; "" between pages.
   void set_current_page(const std::string& page_file);
+  // The page file set last ("" between pages).
+  std::string current_page() const;
   // A line the run showed the user (a downloader not found, ...).
   void message(const std::string& line);
   // An error report answered "Default": its message, with the current page.
