@@ -8,8 +8,9 @@
 
 namespace citations {
 
-void convert_and_run_citation_page_loop(tables::Engine& engine, long long start_number) {
-  intake::PageTexts pages('q', start_number);
+void convert_and_run_citation_page_loop(tables::Engine& engine, long long start_number,
+                                        console::Console* progress_console) {
+  intake::PageTexts pages('q', start_number, progress_console);
   intake::LineTable lines(kCitationLineWidth);
   for (long long page = start_number;; ++page) {
     tables::safe_point_before_page('q', page);

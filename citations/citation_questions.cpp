@@ -7,6 +7,7 @@
 #include "console/platform.h"
 #include "extract/page_context.h"
 #include "tables/safe_point.h"
+#include "summary/run_record.h"
 #include "tables/text_rules.h"
 
 namespace citations {
@@ -44,6 +45,7 @@ void run_citation_downloader(console::Console& console) {
   const std::optional<std::string> program = console::find_program(kDownloaderName);
   if (!program) {
     console.print_line(kDownloaderMissing);
+    summary::run_record().message(kDownloaderMissing);
     return;
   }
   console::delete_matching("q*.htm");

@@ -19,7 +19,7 @@ void kordel4(tables::Engine& engine, console::Console& console, const GivenCitat
   // The conversion of q<N>.htm runs page by page within the page loop.
   create_citation_tables(engine);
   import_patent_list(engine);
-  convert_and_run_citation_page_loop(engine, start_number);
+  convert_and_run_citation_page_loop(engine, start_number, &console);
 
   write_search_links(engine, console);
   lists::phase_reset(engine, console);

@@ -43,6 +43,12 @@ struct EditField {
   long long number = 0;       // numeric value (Numeric)
 };
 
+// The size of a terminal in characters.
+struct ScreenSize {
+  int rows = 25;
+  int columns = 80;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -61,6 +67,17 @@ class Console {
   // Releases the screen to a command line, runs it through the command
   // interpreter, waits for it, and takes the screen back. Exit status ignored.
   virtual void run_command(const std::string& command_line) = 0;
+
+  // The size of the terminal itself (not capped at the 80x25 the program
+  // uses); consoles without a terminal answer 80x25.
+  virtual ScreenSize screen_size() const { return {}; }
+  // Gives the terminal back at once, exactly once: later calls and the
+  // destructor do nothing more, and write_error then writes straight to the
+  // standard error stream, where the text stays above the shell's prompt.
+  virtual void release_screen() {}
+  // One status line on the bottom row of the terminal; "" removes it and
+  // restores what it covered. Consoles other than the terminal show nothing.
+  virtual void show_status(std::string_view /*text*/) {}
 
   // Prints CR LF and `text` on the scrolling screen and, while an echo file is
   // set, appends the same bytes to it.

@@ -73,6 +73,8 @@ class FakeConsole : public Console {
   const std::vector<std::string>& commands() const { return commands_; }
   // All bytes written to the standard error stream.
   const std::string& error_bytes() const { return error_bytes_; }
+  // Every text given to show_status(), in order ("" removes the line).
+  const std::vector<std::string>& statuses() const { return statuses_; }
   // How many times clear() was called.
   int clears() const { return clears_; }
   // Cursor position of the field shown last while it was edited (-1 when the
@@ -86,6 +88,7 @@ class FakeConsole : public Console {
   int alert(const std::vector<std::string>& lines, const std::vector<std::string>& buttons) override;
   void write_error(std::string_view bytes) override { error_bytes_.append(bytes); }
   void run_command(const std::string& command_line) override;
+  void show_status(std::string_view text) override { statuses_.emplace_back(text); }
 
  protected:
   void show_line(std::string_view text) override { printed_.emplace_back(text); }
@@ -98,6 +101,7 @@ class FakeConsole : public Console {
   std::vector<std::string> printed_;                        // print_line texts
   std::vector<AlertCall> alerts_;                           // alert calls
   std::vector<std::string> commands_;                       // run_command lines
+  std::vector<std::string> statuses_;                       // show_status texts
   std::string error_bytes_;                                 // standard error stream
   std::function<void(const std::string&)> on_command_;      // run_command action
   std::function<void(const AlertCall&)> on_alert_;          // alert action

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver/run_files.h"
+#include "tables/text_rules.h"
 #include "testing/program_run.h"
 #include "testing/scratch_dir.h"
 
@@ -154,7 +155,9 @@ TEST(CommandLine, OnErrorAnswersEveryReport) {
     const ProgramRun given = run_in("given", false, arguments, "");
     EXPECT_EQ(asked.status, c.status) << c.answer;
     EXPECT_EQ(given.status, c.status) << c.answer;
-    EXPECT_EQ(given.err, asked.err) << c.answer;
+    // The summary names each run's own directory.
+    EXPECT_EQ(text::replace_all(given.err, "/given", "/DIR"), text::replace_all(asked.err, "/asked", "/DIR"))
+        << c.answer;
     EXPECT_EQ(given.out.find("Error DBFNTX/1003"), std::string::npos) << "no box is shown";
     EXPECT_EQ(differing_files(files_in("asked"), files_in("given")), "") << c.answer;
   }

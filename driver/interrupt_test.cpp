@@ -169,7 +169,8 @@ TEST_F(InterruptedRun, AtAPageStopsThereWithEveryTableWhole) {
     const fs::path directory = fresh_directory(std::string("at-") + c.at);
     const ProgramRun run = run_in(directory, kAllAnswers, {std::string("PATDBF_TEST_INTERRUPT=") + c.at});
     EXPECT_EQ(run.status, c.status) << run.err << context;
-    EXPECT_EQ(run.err, c.line) << context;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.line) << context;
+    EXPECT_NE(run.err.find("Summary of the run"), std::string::npos) << context;
     EXPECT_FALSE(fs::exists(directory / "data.dbf")) << context;
     EXPECT_TRUE(fs::exists(directory / "ti.dbf")) << context;
     expect_whole_tables(directory, context);
@@ -203,7 +204,8 @@ TEST_F(InterruptedRun, WhileADownloaderRunsStopsAfterIt) {
                                   {"PATDBF_TEST_PAGES=" + fs::absolute("pages").string(),
                                    "PATDBF_TEST_SIGNAL=" + std::to_string(c.signal_number)});
     EXPECT_EQ(run.status, 128 + c.signal_number) << run.err << context;
-    EXPECT_EQ(run.err, c.line) << context;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.line) << context;
+    EXPECT_NE(run.err.find("Summary of the run"), std::string::npos) << context;
     EXPECT_FALSE(fs::exists(directory / "data.dbf")) << context;
     expect_whole_tables(directory, context);
     fs::remove(directory / c.downloader);
@@ -226,7 +228,9 @@ TEST(InterruptedDialogue, CtrlCInTheTerminalEndsTheKeyWait) {
   })) << "the first question never appeared";
   pane.send("C-c");
   ASSERT_TRUE(testing_support::eventually([&] { return read_file("status") == "130\n"; })) << read_file("status");
-  EXPECT_EQ(read_file("err"), "Interrupted before the first page\n");
+  const std::string err = read_file("err");
+  EXPECT_EQ(err.substr(0, err.find('\n') + 1), "Interrupted before the first page\n");
+  EXPECT_NE(err.find("Summary of the run"), std::string::npos);
   EXPECT_EQ(files_in("run").size(), 1u) << "nothing but the page";
 }
 
@@ -248,7 +252,9 @@ TEST(InterruptedDialogue, CtrlCInAnErrorReportStopsTheRun) {
   })) << "the error report never appeared";
   pane.send("C-c");
   ASSERT_TRUE(testing_support::eventually([&] { return read_file("status") == "130\n"; })) << read_file("status");
-  EXPECT_EQ(read_file("err"), "Interrupted after the patent pages\n");
+  const std::string err = read_file("err");
+  EXPECT_EQ(err.substr(0, err.find('\n') + 1), "Interrupted after the patent pages\n");
+  EXPECT_NE(err.find("Summary of the run"), std::string::npos);
   EXPECT_FALSE(fs::exists("run/data.dbf"));
   expect_whole_tables("run", "");
 }

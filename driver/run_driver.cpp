@@ -3,12 +3,14 @@
 #include "citations/kordel4.h"
 #include "console/console.h"
 #include "console/interrupts.h"
+#include "driver/run_summary.h"
 #include "driver/settings_snapshot.h"
 #include "driver/startup_dialogue.h"
 #include "extract/line_table_file.h"
 #include "extract/page_loop.h"
 #include "lists/location_statistics.h"
 #include "lists/patent_lists.h"
+#include "summary/run_record.h"
 #include "tables/error_report.h"
 #include "tables/file_ops.h"
 #include "tables/safe_point.h"
@@ -25,7 +27,7 @@ void patent_phases(tables::Engine& engine, console::Console& console, const RunO
 
   // The conversion of p<N>.htm runs page by page within the page loop.
   extract::create_tables(engine);
-  extract::convert_and_run_page_loop(engine, answers.start_number);
+  extract::convert_and_run_page_loop(engine, answers.start_number, &console);
   engine.close_all();
   tables::delete_file("data.dbf");
   tables::safe_point();
@@ -73,15 +75,30 @@ int end_interrupted_run(tables::Engine& engine, console::Console& console, const
   extract::delete_line_table_file();
   // The terminal is given back before the line is written, so that the line
   // stays readable below the last screen; the end-of-run summary follows it.
-  console.write_error(tables::interrupted_line() + "\n");
+  const std::string line = tables::interrupted_line();
+  summary::run_record().run_stopped(line);
+  console.release_screen();
+  console.write_error(line + "\n");
   return 128 + interrupt.signal_number;
 }
 
-}  // namespace
+// The forms reach down to row 22 and need all 80 columns; a smaller terminal
+// would cut them, so the run does not begin.
+constexpr int kFormRows = 23;
+constexpr int kFormColumns = 80;
 
-int run(console::Console& console, const RunOptions& options) {
-  tables::set_report_console(&console);
-  tables::set_error_answer(options.on_error);
+bool screen_too_small(console::Console& console) {
+  const console::ScreenSize size = console.screen_size();
+  if (size.rows >= kFormRows && size.columns >= kFormColumns) return false;
+  console.release_screen();
+  console.write_error("patdbf needs a terminal of at least " + std::to_string(kFormColumns) + " columns and " +
+                      std::to_string(kFormRows) + " rows; this one has " + std::to_string(size.columns) +
+                      " columns and " + std::to_string(size.rows) + " rows.\n");
+  return true;
+}
+
+// The run proper, however it ends; the summary follows it.
+int run_phases(console::Console& console, const RunOptions& options) {
   tables::Engine engine;
   try {
     main_procedure(engine, console, options);
@@ -92,6 +109,18 @@ int run(console::Console& console, const RunOptions& options) {
     return end_interrupted_run(engine, console, interrupt);
   }
   return 0;
+}
+
+}  // namespace
+
+int run(console::Console& console, const RunOptions& options) {
+  if (screen_too_small(console)) return 2;
+  tables::set_report_console(&console);
+  tables::set_error_answer(options.on_error);
+  summary::run_record().clear();
+  const int status = run_phases(console, options);
+  write_run_summary(console);
+  return status;
 }
 
 // Interrupts are caught before the console takes the terminal, so that the

@@ -8,6 +8,7 @@
 #include "console/platform.h"
 #include "extract/page_context.h"
 #include "tables/safe_point.h"
+#include "summary/run_record.h"
 #include "tables/file_ops.h"
 #include "tables/text_rules.h"
 
@@ -81,6 +82,7 @@ void download_pages(console::Console& console) {
   const std::optional<std::string> downloader = console::find_program(kDownloaderName);
   if (!downloader) {
     console.print_line(kDownloaderMissingLine);
+    summary::run_record().message(kDownloaderMissingLine);
     return;
   }
   tables::delete_file("searches.txt");

@@ -50,9 +50,9 @@ void run_page_loop(tables::Engine& engine, long long start_number) {
   }
 }
 
-void convert_and_run_page_loop(tables::Engine& engine, long long start_number) {
+void convert_and_run_page_loop(tables::Engine& engine, long long start_number, console::Console* progress_console) {
   engine.select(kLineSlot);
-  intake::PageTexts pages('p', start_number);
+  intake::PageTexts pages('p', start_number, progress_console);
   intake::LineTable lines(intake::kMainLineWidth);
   for (long long page_number = start_number;; ++page_number) {
     tables::safe_point_before_page('p', page_number);

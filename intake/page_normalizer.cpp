@@ -26,6 +26,7 @@
 #endif
 
 #include "console/interrupts.h"
+#include "summary/run_record.h"
 #include "tables/file_ops.h"
 #include "tables/text_rules.h"
 
@@ -407,12 +408,15 @@ std::optional<std::pair<std::uint64_t, tables::FileHandle>> PageConversion::Shar
 
 bool PageConversion::Shared::convert_claimed(std::uint64_t count, tables::FileHandle input, CopyBuffers& buffers,
                                              ConvertedPage& kept) {
+  const std::string output_name = page_file_name(prefix, static_cast<long long>(start + count), ".txt");
+  bool written = false;
   try {
-    return copy_page(input, page_file_name(prefix, static_cast<long long>(start + count), ".txt"), buffers, &kept);
+    written = copy_page(input, output_name, buffers, &kept);
   } catch (const std::exception&) {
     // No memory for a huge page: the loop reads its text file, if any.
-    return false;
   }
+  if (!written) summary::run_record().page_text_not_written(output_name);
+  return written;
 }
 
 void PageConversion::Shared::convert_into_slot(const std::pair<std::uint64_t, tables::FileHandle>& claim,

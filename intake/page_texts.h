@@ -5,6 +5,11 @@
 #include <string>
 
 #include "intake/page_normalizer.h"
+#include "intake/page_progress.h"
+
+namespace console {
+class Console;
+}
 
 namespace intake {
 
@@ -14,9 +19,12 @@ class LineTable;
 // page whose text file was not written whole (it could not be created, or a
 // write came short) is read from the file as it stands. Destroying it
 // converts the pages the loop has not reached (see PageConversion).
+// The loop's reach, each page read and each text read as it stood go into the
+// run record, and the page being read is the record's current page; with a
+// console the progress stands on its status line while the loop runs.
 class PageTexts {
  public:
-  PageTexts(char prefix, long long start_number);
+  PageTexts(char prefix, long long start_number, console::Console* progress_console = nullptr);
   PageTexts(const PageTexts&) = delete;
   PageTexts& operator=(const PageTexts&) = delete;
 
@@ -26,7 +34,12 @@ class PageTexts {
   bool load(long long number, LineTable& lines);
 
  private:
+  bool load_as_it_stands(long long number, LineTable& lines);
+  void note_read(long long number);
+  void note_end(long long number);
+
   char prefix_;                // 'p' or 'q'
+  PageProgress progress_;      // removed once the conversion's last pages are done
   PageConversion conversion_;  // converts the pages ahead
   ConvertedPage page_;         // buffers handed to and fro with the conversion
 };

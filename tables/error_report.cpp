@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "console/console.h"
+#include "summary/run_record.h"
 #include "tables/safe_point.h"
 
 namespace tables {
@@ -66,6 +67,12 @@ int chosen_button(const std::vector<std::string>& lines, const std::vector<std::
   return chosen;
 }
 
+// The message with its error-code text, as the run record keeps it.
+std::string noted_message(const RunError& error) {
+  const std::string code = os_code_text(error);
+  return code.empty() ? error_message(error) : error_message(error) + " " + code;
+}
+
 }  // namespace
 
 std::string error_message(const RunError& error) {
@@ -95,10 +102,14 @@ Choice report_error(const RunError& error) {
     if (!code.empty()) lines.push_back(code);
     const int chosen = chosen_button(lines, buttons);
     if (chosen > 0 && chosen < static_cast<int>(buttons.size())) {
-      return buttons[static_cast<std::size_t>(chosen)] == "Retry" ? Choice::Retry : Choice::Default;
+      if (buttons[static_cast<std::size_t>(chosen)] == "Retry") return Choice::Retry;
+      summary::run_record().default_answer(noted_message(error));
+      return Choice::Default;
     }
+    summary::run_record().quit_answer(noted_message(error));
     report_console->write_error(quit_report(error));
   } else {
+    summary::run_record().quit_answer(noted_message(error));
     std::cerr << quit_report(error) << std::flush;
   }
   throw QuitRun{1};
