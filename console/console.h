@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/shell_command.h"
+
 namespace console {
 
 enum class Key {
@@ -59,8 +61,9 @@ class Console {
   // Writes bytes to the standard error stream.
   virtual void write_error(std::string_view bytes) = 0;
   // Releases the screen to a command line, runs it through the command
-  // interpreter, waits for it, and takes the screen back. Exit status ignored.
-  virtual void run_command(const std::string& command_line) = 0;
+  // interpreter, waits for it, and takes the screen back. Exit status ignored
+  // but for whether the program could be started (see run_shell_command).
+  virtual CommandStart run_command(const std::string& command_line) = 0;
 
   // Prints CR LF and `text` on the scrolling screen and, while an echo file is
   // set, appends the same bytes to it.

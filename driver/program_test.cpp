@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "console/directory_lock.h"
 #include "tables/text_rules.h"
 #include "driver/snapshot_fixture.h"
 #include "testing/program_run.h"
@@ -154,6 +155,19 @@ TEST(Program, MissingDownloaderKeepsThePages) {
   std::string expected = default_snapshot_with("Y");
   expected.replace(32, 3, "ass");
   EXPECT_EQ(to_hex(read_file("vsave.mem")), to_hex(expected));
+}
+
+// While another run holds the directory, a run touches nothing in it.
+TEST(Program, SecondRunInTheSameDirectoryTouchesNothing) {
+  ScratchDir dir;
+  write_file("p1.htm", small_page("RE41234", "Lamp"));
+  const console::DirectoryLock other_run;
+  ASSERT_TRUE(other_run.held());
+  const RunResult run = run_program("n\\r");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Another run of patdbf is using this directory; try again when it has ended.\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
 // The end of input stands for Esc in every form: the defaults are taken.

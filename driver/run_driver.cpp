@@ -1,7 +1,10 @@
 #include "driver/run_driver.h"
 
 #include "citations/kordel4.h"
+#include <cstdio>
+
 #include "console/console.h"
+#include "console/directory_lock.h"
 #include "driver/settings_snapshot.h"
 #include "driver/startup_dialogue.h"
 #include "extract/page_loop.h"
@@ -64,6 +67,21 @@ int run(console::Console& console) {
   return 0;
 }
 
-int run_program() { return run(console::process_console()); }
+namespace {
+
+// A second run in the same directory would write the same files at the same
+// time; it touches nothing and says why.
+int refuse_directory_in_use() {
+  std::fputs("Another run of patdbf is using this directory; try again when it has ended.\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int run_program() {
+  const console::DirectoryLock lock;
+  if (!lock.held()) return refuse_directory_in_use();
+  return run(console::process_console());
+}
 
 }  // namespace driver
