@@ -10,9 +10,12 @@ namespace intake {
 
 class LineTable;
 
-// Each page is converted ahead of the loop and taken from the conversion; a
-// page whose text file was not written whole (it could not be created, or a
-// write came short) is read from the file as it stands. Destroying it
+// Each page is converted ahead of the loop and taken from the conversion. A
+// page file that could not be read, or a text file that could not be created
+// or written whole, raises the error report when the loop reaches the page;
+// after "Default" the page is read from the text made in memory. Past the
+// last page file, the text files left by an earlier run are read as they
+// stand; a name there that is no regular file ends the loop. Destroying it
 // converts the pages the loop has not reached (see PageConversion).
 class PageTexts {
  public:
@@ -26,6 +29,9 @@ class PageTexts {
   bool load(long long number, LineTable& lines);
 
  private:
+  // Reports a fault of page `number` until it is mended or answered "Default".
+  void settle_fault(long long number, PageFault fault);
+
   char prefix_;                // 'p' or 'q'
   PageConversion conversion_;  // converts the pages ahead
   ConvertedPage page_;         // buffers handed to and fro with the conversion
