@@ -5,6 +5,7 @@
 // test double with a virtual screen.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,14 @@ struct EditField {
   long long number = 0;       // numeric value (Numeric)
 };
 
+// Where print_line copies its bytes while a list is printed: the echo file.
+class EchoFile {
+ public:
+  virtual ~EchoFile() = default;
+  // Appends the bytes to the file.
+  virtual void append(std::string_view bytes) = 0;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -68,10 +77,12 @@ class Console {
   // Prints CR LF and `text` on the scrolling screen and, while an echo file is
   // set, appends the same bytes to it.
   void print_line(std::string_view text);
-  // Makes `file` the echo file (nullptr: printing goes to the screen only).
-  // The console does not own the file.
-  void set_echo_file(std::FILE* file) { echo_ = file; }
-  std::FILE* echo_file() const { return echo_; }
+  // Makes `file` the echo file (nullptr: printing goes to the screen only);
+  // an echo file set before is destroyed.
+  void set_echo_file(std::unique_ptr<EchoFile> file) { echo_ = std::move(file); }
+  EchoFile* echo_file() const { return echo_.get(); }
+  // Takes the echo file back; printing goes to the screen only afterwards.
+  std::unique_ptr<EchoFile> take_echo_file() { return std::move(echo_); }
 
   // Runs a form over `fields` with the key table of the start-up dialogue;
   // afterwards each field holds its accepted value.
@@ -85,7 +96,7 @@ class Console {
   virtual void show_field(const EditField& field, const std::string& shown, int cursor) = 0;
 
  private:
-  std::FILE* echo_ = nullptr;  // echo file, not owned
+  std::unique_ptr<EchoFile> echo_;  // echo file, or none
 };
 
 // The console for this process: the ncurses terminal when standard input and

@@ -184,14 +184,15 @@ TEST(Program, EndOfInputTakesTheDefaults) {
 
 // A snapshot file that cannot be created, answered with "d" (Default): the
 // run goes on without it; the copy then finds no temp.mem to read and raises
-// its own report, also answered with "d".
+// its own report, also answered with "d". The run ends with exit status 1,
+// as every run does that could not write one of its files.
 TEST(Program, SnapshotCreateErrorAnsweredWithDefault) {
   ScratchDir dir;
   write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
   fs::create_directory("temp.mem");
   write_file("temp.mem/keep", "user file");
   const RunResult run = run_program("n1\\rinvddn1\\r");
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.out.find("Error BASE/2006  Create error: temp.mem"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Error BASE/2012  Open error: temp.mem"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists("vsave.mem"));

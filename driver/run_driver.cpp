@@ -10,6 +10,7 @@
 #include "extract/page_loop.h"
 #include "lists/location_statistics.h"
 #include "lists/patent_lists.h"
+#include "summary/run_record.h"
 #include "tables/error_report.h"
 #include "tables/file_ops.h"
 #include "tables/table_engine.h"
@@ -53,6 +54,25 @@ void main_procedure(tables::Engine& engine, console::Console& console) {
   citation_phases(engine, console);
 }
 
+// After "Quit" the open tables are closed, writing what is pending; a table
+// that fails to close is reported below the first report and the others are
+// closed all the same.
+void close_after_quit(tables::Engine& engine) {
+  try {
+    engine.close_all();
+  } catch (const tables::QuitRun&) {
+  }
+}
+
+// A run that ends without a report has written every file whole, unless a
+// report was answered "Default" and left a file unwritten or a page unread.
+int status_of_finished_run() {
+  const summary::RunFacts facts = summary::run_record().facts();
+  const bool whole = facts.page_texts_not_written.empty() && facts.lists_not_replaced.empty() &&
+                     facts.files_not_written.empty() && facts.pages_not_readable.empty();
+  return whole ? 0 : 1;
+}
+
 }  // namespace
 
 int run(console::Console& console) {
@@ -61,10 +81,10 @@ int run(console::Console& console) {
   try {
     main_procedure(engine, console);
   } catch (const tables::QuitRun& quit) {
-    engine.close_all();
+    close_after_quit(engine);
     return quit.status;
   }
-  return 0;
+  return status_of_finished_run();
 }
 
 namespace {

@@ -9,6 +9,7 @@ namespace tables {
 namespace {
 
 console::Console* report_console = nullptr;  // where the box is shown; not owned
+bool quitting = false;                       // "Quit" was chosen: the run is closing down
 
 std::vector<ActiveProcedure>& procedures() {
   static std::vector<ActiveProcedure> active;
@@ -64,8 +65,26 @@ std::string os_code_text(const RunError& error) {
   return "(DOS Error " + std::to_string(error.os_code) + ")";
 }
 
+namespace {
+
+// Writes the report of "Quit" and ends the run. From then on, the errors met
+// while the run closes its tables are written below it, without a box: the
+// user has already chosen.
+[[noreturn]] void quit_run(const RunError& error) {
+  quitting = true;
+  if (report_console != nullptr) {
+    report_console->write_error(quit_report(error));
+  } else {
+    std::cerr << quit_report(error) << std::flush;
+  }
+  throw QuitRun{1};
+}
+
+}  // namespace
+
 Choice report_error(const RunError& error) {
   if (fails_quietly(error)) return Choice::Default;
+  if (quitting) quit_run(error);
   const std::vector<std::string> buttons = buttons_of(error);
   if (report_console != nullptr) {
     std::vector<std::string> lines{error_message(error)};
@@ -75,14 +94,14 @@ Choice report_error(const RunError& error) {
     if (chosen > 0 && chosen < static_cast<int>(buttons.size())) {
       return buttons[static_cast<std::size_t>(chosen)] == "Retry" ? Choice::Retry : Choice::Default;
     }
-    report_console->write_error(quit_report(error));
-  } else {
-    std::cerr << quit_report(error) << std::flush;
   }
-  throw QuitRun{1};
+  quit_run(error);
 }
 
-void set_report_console(console::Console* console) { report_console = console; }
+void set_report_console(console::Console* console) {
+  report_console = console;
+  quitting = false;
+}
 
 ProcedureFrame::ProcedureFrame(const char* name, int line) { procedures().push_back(ActiveProcedure{name, line}); }
 
