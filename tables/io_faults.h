@@ -10,10 +10,14 @@ namespace tables {
 
 enum class IoCall { Create, Open, Read, Write };
 
+// Which calls fail: the k-th alone (a create or write with ENOSPC, an open or
+// read with EIO), or, as on a disk that has become full, every create and
+// write from the k-th call on (reads and opens still work).
+enum class FaultSpan { OneCall, DiskFullFromThen };
+
 // From now on the `k`-th call (counted from 1 across every file and thread)
-// fails: a create or write with ENOSPC, an open or read with EIO. k = 0
-// fails none. Resets the count.
-void fail_io_call(std::uint64_t k);
+// fails, as `span` says. k = 0 fails none. Resets the count.
+void fail_io_call(std::uint64_t k, FaultSpan span = FaultSpan::OneCall);
 // The calls counted since the last fail_io_call().
 std::uint64_t io_calls_counted();
 

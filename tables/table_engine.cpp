@@ -197,19 +197,30 @@ class TableImpl {
   mutable std::array<SeenFieldName, kFieldNameCache> field_names_{};
 };
 
+// A file that is there but cannot be opened or read, unlike a missing one,
+// leaves the run short of what the file holds.
+void note_unusable(const IoStatus& status, const std::string& file) {
+  if (status.kind != IoStatus::Kind::Unopened || status.os_code != ENOENT) {
+    summary::run_record().file_not_written(file);
+  }
+}
+
 bool TableImpl::open(const std::string& file_name) {
   file_name_ = file_name;
-  if (!until_done([&] { return dbf_.open(file_name); },
+  IoStatus last;
+  if (!until_done([&] { return last = dbf_.open(file_name); },
                   [](const IoStatus& s, const std::string& f) { return open_error(s, 1001, f); }, file_name)) {
     dbf_.close();
+    note_unusable(last, file_name);
     return false;
   }
   if (dbf_.has_memo()) {
     memo_name_ = memo_name_for(file_name);
-    if (!until_done([&] { return memo_.open(memo_name_); },
+    if (!until_done([&] { return last = memo_.open(memo_name_); },
                     [](const IoStatus& s, const std::string& f) { return open_error(s, 1002, f); }, memo_name_)) {
       dbf_.close();
       memo_.close();
+      note_unusable(last, memo_name_);
       return false;
     }
   }
@@ -484,6 +495,7 @@ std::string TableImpl::read_memo(int i) const {
   if (!memo_.read_text(block, &text).ok()) {
     RunError e = engine_error(1010, "Read error", memo_name_, false, true);
     report_error(e);
+    summary::run_record().file_not_written(memo_name_);
   }
   return text;
 }
@@ -552,6 +564,8 @@ bool TableImpl::guard_index(Step step) {
                                                              : engine_error(1012, "Corruption detected", name, false, true);
     e.os_code = fault.status.os_code;
     report_error(e);
+    // The index no longer follows the table.
+    summary::run_record().file_not_written(name);
     return false;
   }
 }
@@ -662,13 +676,15 @@ void TableImpl::open_index(const std::string& index_name) {
   std::string name = with_extension(index_name, ".ntx");
   auto index = std::make_unique<NtxIndex>();
   std::vector<int> fields;
+  IoStatus last;
   auto attempt = [&] {
     IoStatus status = index->open(name);
     if (status.ok() && !parse_key(index->expression(), &fields)) status = IoStatus::garbled();
-    return status;
+    return last = status;
   };
   if (!until_done(attempt, [](const IoStatus& s, const std::string& f) { return open_error(s, 1003, f); }, name)) {
     index->drop();
+    note_unusable(last, name);
     return;
   }
   close_index();
@@ -761,7 +777,11 @@ void TableImpl::append_from_text(const std::string& text_file_name) {
   for (;;) {
     int err = file.open_read_only(name);
     if (err == 0) break;
-    if (report_error(situation_error(ErrorSituation::OpenTextImport, name, err)) != Choice::Retry) return;
+    if (report_error(situation_error(ErrorSituation::OpenTextImport, name, err)) != Choice::Retry) {
+      // A text file that is there but cannot be read leaves the table short.
+      if (err != ENOENT) summary::run_record().file_not_written(file_name_);
+      return;
+    }
   }
   // A read that fails is reported; after "Default" the table keeps the
   // records read so far and is named as not written whole.
@@ -1047,7 +1067,10 @@ void Engine::create_table_from_rows(const std::string& table_name, const std::st
   std::vector<FieldInfo> fields;
   {
     TableImpl structure(&impl_->unique);
-    if (!structure.open(with_extension(structure_name, ".dbf"))) return;
+    if (!structure.open(with_extension(structure_name, ".dbf"))) {
+      summary::run_record().file_not_written(with_extension(table_name, ".dbf"));
+      return;
+    }
     auto column = [&](const char* name) {
       for (std::size_t i = 0; i < structure.dbf_.fields().size(); ++i) {
         if (structure.dbf_.fields()[i].name == name) return static_cast<int>(i);
