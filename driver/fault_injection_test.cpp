@@ -112,8 +112,14 @@ struct Tally {
   std::map<std::string, int> first_reports;  // by the description of the first report
 };
 
+// No fault outlives a test that stops half-way.
+struct NoFaultAfterwards {
+  ~NoFaultAfterwards() { tables::fail_io_call(0); }
+};
+
 void fail_every_call_once(Answer answer, tables::FaultSpan span) {
   testing_support::ScratchDir dir;
+  const NoFaultAfterwards no_fault_afterwards;
   tables::fail_io_call(0);
   const RunOutcome clean = run_once(answer);
   const std::uint64_t calls = tables::io_calls_counted();
