@@ -1,8 +1,8 @@
 #include "driver/run_driver.h"
 
-#include "citations/kordel4.h"
 #include <cstdio>
 
+#include "citations/kordel4.h"
 #include "console/console.h"
 #include "console/directory_lock.h"
 #include "driver/settings_snapshot.h"
@@ -64,13 +64,21 @@ void close_after_quit(tables::Engine& engine) {
   }
 }
 
-// A run that ends without a report has written every file whole, unless a
-// report was answered "Default" and left a file unwritten or a page unread.
+// A run that got to its end has written every file whole, unless a report
+// answered "Default" left a file unwritten, or a page file there could not be
+// read (also one that is no regular file): then it ends with exit status 1.
 int status_of_finished_run() {
   const summary::RunFacts facts = summary::run_record().facts();
   const bool whole = facts.page_texts_not_written.empty() && facts.lists_not_replaced.empty() &&
                      facts.files_not_written.empty() && facts.pages_not_readable.empty();
   return whole ? 0 : 1;
+}
+
+// A second run in the same directory would write the same files at the same
+// time; it touches nothing and says why.
+int refuse_directory_in_use() {
+  std::fputs("Another run of patdbf is using this directory; try again when it has ended.\n", stderr);
+  return 2;
 }
 
 }  // namespace
@@ -86,17 +94,6 @@ int run(console::Console& console) {
   }
   return status_of_finished_run();
 }
-
-namespace {
-
-// A second run in the same directory would write the same files at the same
-// time; it touches nothing and says why.
-int refuse_directory_in_use() {
-  std::fputs("Another run of patdbf is using this directory; try again when it has ended.\n", stderr);
-  return 2;
-}
-
-}  // namespace
 
 int run_program() {
   const console::DirectoryLock lock;
