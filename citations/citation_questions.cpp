@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/platform.h"
+#include "download/downloader_run.h"
 #include "extract/page_context.h"
 #include "tables/safe_point.h"
 #include "summary/run_record.h"
@@ -42,15 +42,19 @@ std::string ask_download(console::Console& console) {
 }
 
 void run_citation_downloader(console::Console& console) {
-  const std::optional<std::string> program = console::find_program(kDownloaderName);
-  if (!program) {
-    console.print_line(kDownloaderMissing);
-    summary::run_record().message(kDownloaderMissing);
-    return;
+  const download::DownloaderRun run{kDownloaderName, 'q', {}};
+  switch (download::run_downloader(console, run)) {
+    case download::DownloadOutcome::Ran:
+      break;
+    case download::DownloadOutcome::NotFound:
+      console.print_line(kDownloaderMissing);
+      summary::run_record().message(kDownloaderMissing);
+      break;
+    case download::DownloadOutcome::CouldNotStart:
+      console.print_line(kDownloaderNotStarted);
+      summary::run_record().message(kDownloaderNotStarted);
+      break;
   }
-  console::delete_matching("q*.htm");
-  console::delete_matching("q*.txt");
-  console.run_command(console::program_command_line(*program));
 }
 
 long long ask_start_number(console::Console& console) {

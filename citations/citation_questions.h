@@ -15,12 +15,17 @@ namespace citations {
 // directory nor on PATH; nothing is deleted then.
 inline constexpr const char* kDownloaderMissing =
     "The downloader kordel3.exe was not found; the citation pages present are used.";
+// Shown when kordel3.exe is there but cannot be started; the citation pages
+// present are kept.
+inline constexpr const char* kDownloaderNotStarted =
+    "The downloader kordel3.exe could not be started; the citation pages present are used.";
 
 // Clears the screen and asks "Run kordel3.exe first ...?" (default "Y");
 // returns the answer upper-cased.
 std::string ask_download(console::Console& console);
-// Deletes every q*.htm and q*.txt and runs kordel3.exe to its end, or, when
-// the program cannot be found, deletes nothing and prints kDownloaderMissing.
+// Clears the citation pages q<N>.htm and q<N>.txt away and runs kordel3.exe
+// to its end; when the program cannot be found or started, the pages stay
+// and kDownloaderMissing or kDownloaderNotStarted is printed.
 void run_citation_downloader(console::Console& console);
 // Clears the screen and asks "Begin with number" (default 1), again with the
 // default until the number fits the page key; a number that does not is

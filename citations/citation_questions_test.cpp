@@ -101,7 +101,10 @@ class CitationDownloaderTest : public ::testing::Test {
     testing_support::write_file(
         "kordel3.exe", "#!/bin/sh\nls q* > seen.txt 2>/dev/null\nprintf 'new page' > q1.htm\n");
     std::filesystem::permissions("kordel3.exe", std::filesystem::perms::owner_all);
-    screen_.on_command([](const std::string& line) { console::run_shell_command(line); });
+    run_commands_for_real();
+  }
+  void run_commands_for_real() {
+    screen_.on_command_start([](const std::string& line) { return console::run_shell_command(line); });
   }
 
   testing_support::ScratchDir dir_;
@@ -129,6 +132,20 @@ TEST_F(CitationDownloaderTest, MissingDownloaderDeletesNothingAndSaysSo) {
   EXPECT_EQ(ask_citation_questions(screen_), 1);
   EXPECT_TRUE(screen_.commands().empty());
   EXPECT_EQ(screen_.printed(), std::vector<std::string>{kDownloaderMissing});
+  for (const char* kept : {"q1.htm", "q2.htm", "q1.txt", "q7.txt"}) {
+    EXPECT_EQ(testing_support::read_file(kept), "old") << kept;
+  }
+}
+
+TEST_F(CitationDownloaderTest, DownloaderThatCannotStartKeepsTheCitationPagesAndSaysSo) {
+  testing_support::write_file("kordel3.exe", std::string("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff\0\0", 16));
+  std::filesystem::permissions("kordel3.exe", std::filesystem::perms::owner_all);
+  run_commands_for_real();
+  screen_.type("y");
+  screen_.press(Key::Escape);
+  EXPECT_EQ(ask_citation_questions(screen_), 1);
+  EXPECT_EQ(screen_.commands().size(), 1u);
+  EXPECT_EQ(screen_.printed(), std::vector<std::string>{kDownloaderNotStarted});
   for (const char* kept : {"q1.htm", "q2.htm", "q1.txt", "q7.txt"}) {
     EXPECT_EQ(testing_support::read_file(kept), "old") << kept;
   }

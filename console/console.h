@@ -5,9 +5,12 @@
 // test double with a virtual screen.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/shell_command.h"
 
 namespace console {
 
@@ -49,6 +52,14 @@ struct ScreenSize {
   int columns = 80;
 };
 
+// Where print_line copies its bytes while a list is printed: the echo file.
+class EchoFile {
+ public:
+  virtual ~EchoFile() = default;
+  // Appends the bytes to the file.
+  virtual void append(std::string_view bytes) = 0;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -65,8 +76,9 @@ class Console {
   // Writes bytes to the standard error stream.
   virtual void write_error(std::string_view bytes) = 0;
   // Releases the screen to a command line, runs it through the command
-  // interpreter, waits for it, and takes the screen back. Exit status ignored.
-  virtual void run_command(const std::string& command_line) = 0;
+  // interpreter, waits for it, and takes the screen back. Exit status ignored
+  // but for whether the program could be started (see run_shell_command).
+  virtual CommandStart run_command(const std::string& command_line) = 0;
 
   // The size of the terminal itself (not capped at the 80x25 the program
   // uses); consoles without a terminal answer 80x25.
@@ -82,10 +94,12 @@ class Console {
   // Prints CR LF and `text` on the scrolling screen and, while an echo file is
   // set, appends the same bytes to it.
   void print_line(std::string_view text);
-  // Makes `file` the echo file (nullptr: printing goes to the screen only).
-  // The console does not own the file.
-  void set_echo_file(std::FILE* file) { echo_ = file; }
-  std::FILE* echo_file() const { return echo_; }
+  // Makes `file` the echo file (nullptr: printing goes to the screen only);
+  // an echo file set before is destroyed.
+  void set_echo_file(std::unique_ptr<EchoFile> file) { echo_ = std::move(file); }
+  EchoFile* echo_file() const { return echo_.get(); }
+  // Takes the echo file back; printing goes to the screen only afterwards.
+  std::unique_ptr<EchoFile> take_echo_file() { return std::move(echo_); }
 
   // Runs a form over `fields` with the key table of the start-up dialogue;
   // afterwards each field holds its accepted value.
@@ -99,7 +113,7 @@ class Console {
   virtual void show_field(const EditField& field, const std::string& shown, int cursor) = 0;
 
  private:
-  std::FILE* echo_ = nullptr;  // echo file, not owned
+  std::unique_ptr<EchoFile> echo_;  // echo file, or none
 };
 
 // The console for this process: the ncurses terminal when standard input and

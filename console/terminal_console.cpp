@@ -235,17 +235,15 @@ void TerminalConsole::write_error(std::string_view bytes) {
   std::fflush(stderr);
 }
 
-void TerminalConsole::run_command(const std::string& command_line) {
-  if (released_) {
-    run_shell_command(command_line);
-    return;
-  }
+CommandStart TerminalConsole::run_command(const std::string& command_line) {
+  if (released_) return run_shell_command(command_line);
   def_prog_mode();
   endwin();
-  run_shell_command(command_line);
+  const CommandStart start = run_shell_command(command_line);
   reset_prog_mode();
   touchwin(screen_);
   wrefresh(screen_);
+  return start;
 }
 
 // The status line covers the terminal's bottom row, which is the screen's

@@ -27,7 +27,7 @@ class TerminalConsole : public Console {
   // Releases the screen first when the error stream is the terminal too, so
   // that the text stays readable after the program ends.
   void write_error(std::string_view bytes) override;
-  void run_command(const std::string& command_line) override;
+  CommandStart run_command(const std::string& command_line) override;
   ScreenSize screen_size() const override;
   // After it the screen calls do nothing: keys read as the end of input and
   // alerts choose "Quit".

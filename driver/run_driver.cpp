@@ -1,7 +1,10 @@
 #include "driver/run_driver.h"
 
+#include <cstdio>
+
 #include "citations/kordel4.h"
 #include "console/console.h"
+#include "console/directory_lock.h"
 #include "console/interrupts.h"
 #include "driver/run_summary.h"
 #include "driver/settings_snapshot.h"
@@ -82,6 +85,33 @@ int end_interrupted_run(tables::Engine& engine, console::Console& console, const
   return 128 + interrupt.signal_number;
 }
 
+// After "Quit" the open tables are closed, writing what is pending; a table
+// that fails to close is reported below the first report and the others are
+// closed all the same.
+void close_after_quit(tables::Engine& engine) {
+  try {
+    engine.close_all();
+  } catch (const tables::QuitRun&) {
+  }
+}
+
+// A run that got to its end has written every file whole, unless a report
+// answered "Default" left a file unwritten, or a page file there could not be
+// read (also one that is no regular file): then it ends with exit status 1.
+int status_of_finished_run() {
+  const summary::RunFacts facts = summary::run_record().facts();
+  const bool whole = facts.page_texts_not_written.empty() && facts.lists_not_replaced.empty() &&
+                     facts.files_not_written.empty() && facts.pages_not_readable.empty();
+  return whole ? 0 : 1;
+}
+
+// A second run in the same directory would write the same files at the same
+// time; it touches nothing and says why.
+int refuse_directory_in_use() {
+  std::fputs("Another run of patdbf is using this directory; try again when it has ended.\n", stderr);
+  return 2;
+}
+
 // The forms reach down to row 22 and need all 80 columns; a smaller terminal
 // would cut them, so the run does not begin.
 constexpr int kFormRows = 23;
@@ -103,12 +133,12 @@ int run_phases(console::Console& console, const RunOptions& options) {
   try {
     main_procedure(engine, console, options);
   } catch (const tables::QuitRun& quit) {
-    engine.close_all();
+    close_after_quit(engine);
     return quit.status;
   } catch (const tables::Interrupted& interrupt) {
     return end_interrupted_run(engine, console, interrupt);
   }
-  return 0;
+  return status_of_finished_run();
 }
 
 }  // namespace
@@ -126,6 +156,8 @@ int run(console::Console& console, const RunOptions& options) {
 // Interrupts are caught before the console takes the terminal, so that the
 // terminal library leaves them to the run.
 int run_program(const RunOptions& options) {
+  const console::DirectoryLock lock;
+  if (!lock.held()) return refuse_directory_in_use();
   console::catch_interrupts();
   return run(console::process_console(), options);
 }

@@ -5,17 +5,18 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/platform.h"
+#include "download/downloader_run.h"
 #include "extract/page_context.h"
-#include "tables/safe_point.h"
 #include "summary/run_record.h"
-#include "tables/file_ops.h"
+#include "tables/safe_point.h"
 #include "tables/text_rules.h"
 
 namespace driver {
 
 const char* const kDownloaderMissingLine =
     "The downloader dravo1.exe was not found; the pages present are used.";
+const char* const kDownloaderNotStartedLine =
+    "The downloader dravo1.exe could not be started; the pages present are used.";
 
 namespace {
 
@@ -76,19 +77,22 @@ std::string ask_download_answer(console::Console& console) {
   return text::upper(fields[0].value);
 }
 
-// The page files are the user's only copy once no downloader can fetch them
-// again, so they are deleted only when dravo1.exe is really there to run.
+// The page files are the user's only copy until the downloader has fetched
+// new ones, so they are kept when dravo1.exe is missing or cannot start.
 void download_pages(console::Console& console) {
-  const std::optional<std::string> downloader = console::find_program(kDownloaderName);
-  if (!downloader) {
-    console.print_line(kDownloaderMissingLine);
-    summary::run_record().message(kDownloaderMissingLine);
-    return;
+  const download::DownloaderRun run{kDownloaderName, 'p', {"searches.txt"}};
+  switch (download::run_downloader(console, run)) {
+    case download::DownloadOutcome::Ran:
+      break;
+    case download::DownloadOutcome::NotFound:
+      console.print_line(kDownloaderMissingLine);
+      summary::run_record().message(kDownloaderMissingLine);
+      break;
+    case download::DownloadOutcome::CouldNotStart:
+      console.print_line(kDownloaderNotStartedLine);
+      summary::run_record().message(kDownloaderNotStartedLine);
+      break;
   }
-  tables::delete_file("searches.txt");
-  console::delete_matching("p*.htm");
-  console::delete_matching("p*.txt");
-  console.run_command(console::program_command_line(*downloader));
 }
 
 void ask_start_and_map(console::Console& console, StartupAnswers& answers, const GivenAnswers& given) {

@@ -31,9 +31,10 @@ struct GivenAnswers {
 // upper-cased ("Y" after Esc or when the input has run out).
 std::string ask_download_answer(console::Console& console);
 
-// Deletes searches.txt, every p*.htm and every p*.txt, then runs dravo1.exe
-// (working directory first, then PATH) and waits for it. When dravo1.exe is
-// nowhere to be found nothing is deleted and one line says so.
+// Clears searches.txt and the page files p<N>.htm and p<N>.txt away, runs
+// dravo1.exe (working directory first, then PATH) and waits for it. When
+// dravo1.exe is nowhere to be found, or cannot be started, the files stay
+// and one line says so.
 void download_pages(console::Console& console);
 
 // The second screen: start number and map choice, asked again with the
@@ -51,5 +52,7 @@ StartupAnswers run_startup_dialogue(console::Console& console, const GivenAnswer
 
 // The line printed when the downloader is missing.
 extern const char* const kDownloaderMissingLine;
+// The line printed when the downloader is there but cannot be started.
+extern const char* const kDownloaderNotStartedLine;
 
 }  // namespace driver

@@ -9,6 +9,7 @@
 
 #include "console/fake_console.h"
 #include "console/shell_command.h"
+#include "summary/run_record.h"
 #include "testing/scratch_dir.h"
 
 namespace {
@@ -63,7 +64,7 @@ void write_earlier_run() {
 // Runs the commands the driver hands to the console through the real
 // command interpreter, as the process console does.
 void run_commands_for_real(FakeConsole& screen) {
-  screen.on_command([](const std::string& line) { console::run_shell_command(line); });
+  screen.on_command_start([](const std::string& line) { return console::run_shell_command(line); });
 }
 
 TEST(StartupDialogue, FirstScreen) {
@@ -265,6 +266,27 @@ TEST(StartupDialogue, MissingDownloaderKeepsThePagesAndSaysSo) {
   for (const char* kept : {"searches.txt", "p1.htm", "p2.htm", "p1.txt", "p12.txt", "q1.htm", "pages.dat"}) {
     EXPECT_TRUE(fs::exists(kept)) << kept;
   }
+}
+
+// A Windows program on this system, say: it is there, but the command
+// interpreter cannot start it. The pages it was to replace stay.
+TEST(StartupDialogue, DownloaderThatCannotStartKeepsThePagesAndSaysSo) {
+  ScratchDir dir;
+  write_earlier_run();
+  write_file("dravo1.exe", std::string("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff\0\0", 16));
+  fs::permissions("dravo1.exe", fs::perms::owner_all);
+  summary::run_record().clear();
+  FakeConsole screen;
+  run_commands_for_real(screen);
+  screen.type("y");
+  driver::run_startup_dialogue(screen);
+  EXPECT_EQ(screen.commands().size(), 1u);
+  EXPECT_EQ(screen.printed(), std::vector<std::string>{driver::kDownloaderNotStartedLine});
+  EXPECT_EQ(summary::run_record().facts().messages, std::vector<std::string>{driver::kDownloaderNotStartedLine});
+  for (const char* kept : {"searches.txt", "p1.htm", "p2.htm", "p1.txt", "p12.txt", "q1.htm", "pages.dat"}) {
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+  }
+  EXPECT_EQ(read_file("p2.htm"), "old page 2");
 }
 
 }  // namespace

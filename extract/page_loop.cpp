@@ -41,7 +41,8 @@ void run_page_loop(tables::Engine& engine, long long start_number) {
   for (long long page_number = start_number;; ++page_number) {
     lines.clear();
     std::string file_name = intake::page_file_name('p', page_number, ".txt");
-    if (!tables::file_exists(file_name)) break;
+    // Only a regular file is read; anything else ends the loop as a gap does.
+    if (tables::file_presence(file_name) != tables::Presence::Regular) break;
     lines.load(file_name);
     lines.go_first();
     PageContext page{engine, lines, page_key(page_number)};

@@ -15,9 +15,12 @@ namespace intake {
 
 class LineTable;
 
-// Each page is converted ahead of the loop and taken from the conversion; a
-// page whose text file was not written whole (it could not be created, or a
-// write came short) is read from the file as it stands. Destroying it
+// Each page is converted ahead of the loop and taken from the conversion. A
+// page file that could not be read, or a text file that could not be created
+// or written whole, raises the error report when the loop reaches the page;
+// after "Default" the page is read from the text made in memory. Past the
+// last page file, the text files left by an earlier run are read as they
+// stand; a name there that is no regular file ends the loop. Destroying it
 // converts the pages the loop has not reached (see PageConversion).
 // The loop's reach, each page read and each text read as it stood go into the
 // run record, and the page being read is the record's current page; with a
@@ -37,6 +40,8 @@ class PageTexts {
   bool load_as_it_stands(long long number, LineTable& lines);
   void note_read(long long number);
   void note_end(long long number);
+  // Reports a fault of page `number` until it is mended or answered "Default".
+  void settle_fault(long long number, PageFault fault);
 
   char prefix_;                // 'p' or 'q'
   PageProgress progress_;      // removed once the conversion's last pages are done

@@ -12,6 +12,7 @@ namespace {
 
 console::Console* report_console = nullptr;  // where the box is shown; not owned
 ErrorAnswer error_answer = ErrorAnswer::Ask;  // who chooses the button
+bool quitting = false;                       // "Quit" was chosen: the run is closing down
 
 std::vector<ActiveProcedure>& procedures() {
   static std::vector<ActiveProcedure> active;
@@ -93,8 +94,31 @@ std::string os_code_text(const RunError& error) {
   return "(DOS Error " + std::to_string(error.os_code) + ")";
 }
 
+namespace {
+
+// Writes the report of "Quit" and ends the run. From then on, the errors met
+// while the run closes its tables are written below it, without a box: the
+// user has already chosen.
+[[noreturn]] void quit_run(const RunError& error) {
+  if (quitting) {
+    summary::run_record().message(noted_message(error));
+  } else {
+    summary::run_record().quit_answer(noted_message(error));
+  }
+  quitting = true;
+  if (report_console != nullptr) {
+    report_console->write_error(quit_report(error));
+  } else {
+    std::cerr << quit_report(error) << std::flush;
+  }
+  throw QuitRun{1};
+}
+
+}  // namespace
+
 Choice report_error(const RunError& error) {
   if (fails_quietly(error)) return Choice::Default;
+  if (quitting) quit_run(error);
   const std::vector<std::string> buttons = buttons_of(error);
   if (report_console != nullptr) {
     std::vector<std::string> lines{error_message(error)};
@@ -106,16 +130,14 @@ Choice report_error(const RunError& error) {
       summary::run_record().default_answer(noted_message(error));
       return Choice::Default;
     }
-    summary::run_record().quit_answer(noted_message(error));
-    report_console->write_error(quit_report(error));
-  } else {
-    summary::run_record().quit_answer(noted_message(error));
-    std::cerr << quit_report(error) << std::flush;
   }
-  throw QuitRun{1};
+  quit_run(error);
 }
 
-void set_report_console(console::Console* console) { report_console = console; }
+void set_report_console(console::Console* console) {
+  report_console = console;
+  quitting = false;
+}
 
 void set_error_answer(ErrorAnswer answer) { error_answer = answer; }
 
