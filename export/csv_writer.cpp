@@ -3,7 +3,7 @@
 // quotes (with its quotes doubled) when it holds a comma, a quote, a CR or a
 // LF. An empty text is written as "" so that it stays apart from NULL, which
 // is written as nothing. Numbers are written without quotes, a REAL in the
-// shortest form that reads back as the same double.
+// shortest form that reads back as the same double, with a point ("1.0").
 
 #include <charconv>
 #include <cstdio>
@@ -35,7 +35,11 @@ void append_csv_value(std::string& out, const Value& value) {
   if (const auto* n = std::get_if<std::int64_t>(&value)) {
     out.append(digits, std::to_chars(digits, digits + sizeof digits, *n).ptr);
   } else if (const auto* d = std::get_if<double>(&value)) {
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, *d).ptr);
+    const char* end = std::to_chars(digits, digits + sizeof digits, *d).ptr;
+    const std::string_view shortest(digits, static_cast<std::size_t>(end - digits));
+    out += shortest;
+    // A REAL stays a REAL for readers that guess a column's type.
+    if (shortest.find_first_of(".e") == std::string_view::npos) out += ".0";
   } else if (const auto* s = std::get_if<std::string>(&value)) {
     append_csv_text(out, *s);
   }

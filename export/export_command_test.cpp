@@ -111,7 +111,7 @@ TEST_F(ExportCommand, CsvFilesHoldTheConvertedValues) {
   // shortest form.
   EXPECT_EQ(read_file("out/nested/words.csv"),
             "word,varname,patcount,wordcount,fwordcount\r\n"
-            "\"G\xc3\xb6teborg, SE\",\"\",1,3,1\r\n"
+            "\"G\xc3\xb6teborg, SE\",\"\",1,3,1.0\r\n"
             "\"Springfield IL, US\",\"\",,,0.33333\r\n");
   EXPECT_EQ(read_file("out/nested/inv.csv"),
             "nr,inv,invnr,city,state,country\r\n"
