@@ -17,8 +17,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool needs_quotes(const std::string& text) {
+  if (text.empty()) return true;
+  for (char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
 void append_csv_text(std::string& out, const std::string& text) {
-  if (!text.empty() && text.find_first_of(",\"\r\n") == std::string::npos) {
+  if (!needs_quotes(text)) {
     out += text;
     return;
   }

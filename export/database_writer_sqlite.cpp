@@ -194,8 +194,8 @@ std::unique_ptr<DatasetWriter> open_database_writer(const std::string& file, std
   // What an export stopped by force left behind.
   fs::remove(temporary, failed);
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(temporary.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(temporary.string().c_str(), &db, flags, nullptr) != SQLITE_OK) {
     *error = temporary.string() + " cannot be created (" + (db ? sqlite3_errmsg(db) : "out of memory") + ")";
     sqlite3_close(db);
     fs::remove(temporary, failed);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "export/dataset_writer.h"
+#include "export/row_pipeline.h"
 #include "export/run_answers.h"
 #include "export/table_reader.h"
 
@@ -96,13 +97,18 @@ bool copy_table(const std::string& name, DatasetWriter& writer, WrittenTable* wr
     *error = writer.error();
     return false;
   }
-  std::vector<Value> row;
-  while (reader.next_row(&row)) {
-    if (!writer.add_row(row)) {
-      *error = writer.error();
-      return false;
+  {
+    RowPipeline rows(reader);
+    RowBatch batch;
+    while (rows.next_batch(&batch)) {
+      for (const std::vector<Value>& row : batch) {
+        if (!writer.add_row(row)) {
+          *error = writer.error();
+          return false;
+        }
+      }
+      written->rows += batch.size();
     }
-    ++written->rows;
   }
   if (!reader.error().empty()) {
     *error = reader.error();

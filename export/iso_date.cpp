@@ -1,7 +1,6 @@
 #include "export/iso_date.h"
 
 #include <array>
-#include <cstdio>
 
 namespace dataset {
 namespace {
@@ -70,6 +69,12 @@ int number_of(std::string_view digits) {
   return n;
 }
 
+void append_two_digits(std::string& out, int n) {
+  out += '-';
+  out += static_cast<char>('0' + n / 10);
+  out += static_cast<char>('0' + n % 10);
+}
+
 }  // namespace
 
 std::optional<std::string> iso_date(std::string_view text) {
@@ -91,17 +96,13 @@ std::optional<std::string> iso_date(std::string_view text) {
   }
   scan.skip_blanks();
   if (!scan.at_end() || year.size() != 4 || year[0] == '0' || day.size() > 2) return std::nullopt;
-  const int y = number_of(year);
-  char iso[48];
-  if (day.empty()) {
-    // A month and year may also stand as "March, 1992".
-    std::snprintf(iso, sizeof iso, "%04d-%02d", y, month);
-    return std::string(iso);
-  }
+  std::string iso(year);
+  append_two_digits(iso, month);
+  if (day.empty()) return iso;  // also "March, 1992"
   const int d = number_of(day);
-  if (d < 1 || d > days_in_month(y, month)) return std::nullopt;
-  std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", y, month, d);
-  return std::string(iso);
+  if (d < 1 || d > days_in_month(number_of(year), month)) return std::nullopt;
+  append_two_digits(iso, d);
+  return iso;
 }
 
 }  // namespace dataset

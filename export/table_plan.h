@@ -16,7 +16,8 @@ enum class ColumnSource {
   Character,  // a character field (and a field of a type the program never writes)
   Number,     // a numeric field
   Memo,       // a memo field's text
-  IsoDate,    // the ISO form of the character field `field`
+  IsoDate,    // the ISO form of the character field `field`, whose column is
+              // the one just before
 };
 
 struct ColumnPlan {

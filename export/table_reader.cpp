@@ -47,7 +47,6 @@ bool TableReader::open(const std::string& table_name) {
     std::error_code ignored;
     memo_size_ = std::filesystem::file_size(memo_file_, ignored);
   }
-  decoded_.assign(table_.fields().size(), std::string());
   return true;
 }
 
@@ -83,14 +82,14 @@ bool TableReader::convert(const char* record, std::vector<Value>* row) {
     const std::string_view bytes(record + field.offset, static_cast<std::size_t>(field.width));
     switch (column.source) {
       case ColumnSource::Character:
-        decoded_[static_cast<std::size_t>(column.field)] = character_value(bytes);
-        (*row)[i] = decoded_[static_cast<std::size_t>(column.field)];
+        (*row)[i] = character_value(bytes);
         break;
       case ColumnSource::Number:
         (*row)[i] = numeric_value(bytes);
         break;
       case ColumnSource::IsoDate:
-        (*row)[i] = iso_date_value(decoded_[static_cast<std::size_t>(column.field)]);
+        // The plan puts it right after the column of its text.
+        (*row)[i] = iso_date_value(std::get<std::string>((*row)[i - 1]));
         break;
       case ColumnSource::Memo: {
         const std::uint32_t block = tables::memo_field_block(bytes);

@@ -47,7 +47,6 @@ class TableReader {
   std::string buffer_;               // records read ahead
   std::size_t buffered_ = 0;         // records in buffer_
   std::size_t used_ = 0;             // of those, already handed out
-  std::vector<std::string> decoded_; // decoded character fields of the record
   std::string error_;
 };
 

@@ -163,6 +163,15 @@ std::string decode_character_references(std::string_view s) {
 }
 
 std::string decode_field_text(std::string_view bytes) {
+  // Most fields are plain ASCII without references: they stay as they are.
+  bool plain = true;
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '&') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return std::string(bytes);
   if (is_valid_utf8(bytes)) return decode_character_references(bytes);
   return decode_character_references(windows1252_to_utf8(bytes));
 }
