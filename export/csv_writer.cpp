@@ -76,13 +76,16 @@ class CsvWriter : public DatasetWriter {
     return true;
   }
 
-  bool add_row(const std::vector<Value>& row) override {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      if (i > 0) pending_ += ',';
-      append_csv_value(pending_, row[i]);
+  bool add_rows(const RowBatch& rows) override {
+    for (const std::vector<Value>& row : rows) {
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i > 0) pending_ += ',';
+        append_csv_value(pending_, row[i]);
+      }
+      pending_ += "\r\n";
+      if (pending_.size() >= kPendingBytes && !write_pending()) return false;
     }
-    pending_ += "\r\n";
-    return pending_.size() < kPendingBytes || write_pending();
+    return true;
   }
 
   bool end_table() override {

@@ -52,47 +52,40 @@ class DatabaseWriter : public DatasetWriter {
 
   bool begin_table(const TablePlan& plan) override {
     std::string create = "CREATE TABLE " + quoted(plan.name) + " (";
-    std::string insert = "INSERT INTO " + quoted(plan.name) + " VALUES (";
+    std::string one_row = "(";
     for (std::size_t i = 0; i < plan.columns.size(); ++i) {
       const ColumnPlan& column = plan.columns[i];
       if (i > 0) {
         create += ", ";
-        insert += ", ";
+        one_row += ", ";
       }
       create += quoted(column.name) + " " + sql_type(column.type);
       if (plan.name == "ti" && column.name == "nr") create += " PRIMARY KEY";
-      insert += "?";
+      one_row += "?";
     }
+    one_row += ")";
     if (!run(create + ")")) return false;
-    if (sqlite3_prepare_v2(db_, (insert + ")").c_str(), -1, &insert_, nullptr) != SQLITE_OK) return fail_here();
+    const std::string insert = "INSERT INTO " + quoted(plan.name) + " VALUES ";
+    std::string many_rows = insert + one_row;
+    for (std::size_t r = 1; r < kRowsPerInsert; ++r) many_rows += ", " + one_row;
+    if (!prepare(insert + one_row, &insert_one_) || !prepare(many_rows, &insert_many_)) return false;
     plans_.push_back(plan);
     return true;
   }
 
-  bool add_row(const std::vector<Value>& row) override {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      const int at = static_cast<int>(i) + 1;
-      int rc = SQLITE_OK;
-      if (const auto* n = std::get_if<std::int64_t>(&row[i])) {
-        rc = sqlite3_bind_int64(insert_, at, *n);
-      } else if (const auto* d = std::get_if<double>(&row[i])) {
-        rc = sqlite3_bind_double(insert_, at, *d);
-      } else if (const auto* s = std::get_if<std::string>(&row[i])) {
-        rc = sqlite3_bind_text64(insert_, at, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
-      } else {
-        rc = sqlite3_bind_null(insert_, at);
-      }
-      if (rc != SQLITE_OK) return fail_here();
+  bool add_rows(const RowBatch& rows) override {
+    std::size_t r = 0;
+    for (; r + kRowsPerInsert <= rows.size(); r += kRowsPerInsert) {
+      if (!insert_rows(insert_many_, rows, r, kRowsPerInsert)) return false;
     }
-    const int rc = sqlite3_step(insert_);
-    sqlite3_reset(insert_);
-    if (rc != SQLITE_DONE) return fail_in_table();
+    for (; r < rows.size(); ++r) {
+      if (!insert_rows(insert_one_, rows, r, 1)) return false;
+    }
     return true;
   }
 
   bool end_table() override {
-    sqlite3_finalize(insert_);
-    insert_ = nullptr;
+    finalize_inserts();
     const TablePlan& plan = plans_.back();
     if (plan.name != "ti" && plan.column_index("nr") >= 0 && !make_index(plan.name, "nr")) return false;
     if (kPatentNumberTables.count(plan.name) && plan.column_index("patnr") >= 0 && !make_index(plan.name, "patnr")) {
@@ -133,9 +126,47 @@ class DatabaseWriter : public DatasetWriter {
   const std::string& error() const override { return error_; }
 
  private:
+  // Binds rows[first] .. rows[first + n - 1] to `insert` and runs it.
+  bool insert_rows(sqlite3_stmt* insert, const RowBatch& rows, std::size_t first, std::size_t n) {
+    int at = 1;
+    for (std::size_t r = first; r < first + n; ++r) {
+      for (const Value& value : rows[r]) {
+        if (!bind(insert, at++, value)) return fail_here();
+      }
+    }
+    const int rc = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    if (rc != SQLITE_DONE) return fail_in_table();
+    return true;
+  }
+
+  static bool bind(sqlite3_stmt* insert, int at, const Value& value) {
+    int rc = SQLITE_OK;
+    if (const auto* n = std::get_if<std::int64_t>(&value)) {
+      rc = sqlite3_bind_int64(insert, at, *n);
+    } else if (const auto* d = std::get_if<double>(&value)) {
+      rc = sqlite3_bind_double(insert, at, *d);
+    } else if (const auto* s = std::get_if<std::string>(&value)) {
+      rc = sqlite3_bind_text64(insert, at, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
+    } else {
+      rc = sqlite3_bind_null(insert, at);
+    }
+    return rc == SQLITE_OK;
+  }
+
+  bool prepare(const std::string& sql, sqlite3_stmt** statement) {
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, statement, nullptr) != SQLITE_OK) return fail_here();
+    return true;
+  }
+
+  void finalize_inserts() {
+    sqlite3_finalize(insert_one_);
+    sqlite3_finalize(insert_many_);
+    insert_one_ = insert_many_ = nullptr;
+  }
+
   void close() {
-    if (insert_ != nullptr) sqlite3_finalize(insert_);
-    insert_ = nullptr;
+    finalize_inserts();
     if (db_ != nullptr) sqlite3_close(db_);
     db_ = nullptr;
   }
@@ -172,7 +203,11 @@ class DatabaseWriter : public DatasetWriter {
   }
 
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* insert_ = nullptr;  // INSERT of the table being written
+  // Rows go in kRowsPerInsert at a time: one statement for many rows saves
+  // most of the work SQLite does per statement.
+  static constexpr std::size_t kRowsPerInsert = 64;
+  sqlite3_stmt* insert_one_ = nullptr;   // INSERT of one row of the table being written
+  sqlite3_stmt* insert_many_ = nullptr;  // INSERT of kRowsPerInsert rows
   fs::path temporary_;              // the file being written
   fs::path final_name_;             // where finish() puts it
   std::vector<TablePlan> plans_;    // tables written so far

@@ -12,6 +12,8 @@
 
 namespace dataset {
 
+using RowBatch = std::vector<std::vector<Value>>;
+
 class DatasetWriter {
  public:
   DatasetWriter() = default;
@@ -22,8 +24,9 @@ class DatasetWriter {
   // Each returns false, with error() telling why, when the writing fails;
   // after that only abandon() is called.
   virtual bool begin_table(const TablePlan& plan) = 0;
-  // REQUIRES: one value per column of the plan, in its order.
-  virtual bool add_row(const std::vector<Value>& row) = 0;
+  // Adds the rows in their order. REQUIRES: one value per column of the
+  // plan in each row, in the plan's order.
+  virtual bool add_rows(const RowBatch& rows) = 0;
   virtual bool end_table() = 0;
   // Puts the whole dataset in its place, replacing what was there.
   virtual bool finish() = 0;

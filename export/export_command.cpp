@@ -101,11 +101,9 @@ bool copy_table(const std::string& name, DatasetWriter& writer, WrittenTable* wr
     RowPipeline rows(reader);
     RowBatch batch;
     while (rows.next_batch(&batch)) {
-      for (const std::vector<Value>& row : batch) {
-        if (!writer.add_row(row)) {
-          *error = writer.error();
-          return false;
-        }
+      if (!writer.add_rows(batch)) {
+        *error = writer.error();
+        return false;
       }
       written->rows += batch.size();
     }
@@ -128,7 +126,7 @@ bool write_run_table(DatasetWriter& writer, std::string* error) {
   const std::vector<Value> row = {export_time(), text_value(answers.download_answer),
                                   whole_number(answers.start_number), text_value(answers.map_choice),
                                   whole_number(answers.page_counter)};
-  if (!writer.begin_table(run_plan()) || !writer.add_row(row) || !writer.end_table()) {
+  if (!writer.begin_table(run_plan()) || !writer.add_rows({row}) || !writer.end_table()) {
     *error = writer.error();
     return false;
   }

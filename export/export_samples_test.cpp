@@ -40,7 +40,10 @@ cited = pd.read_sql('SELECT * FROM cited_by_page', db)
 print(len(ti), int(ti['tc'].sum()), ti.loc['n1', 'date_iso'], str(ti['year'].dtype))
 print(len(inv.merge(ti, left_on='nr', right_index=True)), len(links), len(cited))
 csv = pd.read_csv('out/ti.csv', index_col='nr')
+# The README's example.
+inventors = pd.read_sql("SELECT ti.patnr, ti.date_iso, inv.* FROM ti JOIN inv USING (nr)", db)
 print(csv.shape == ti.shape, list(csv.columns) == list(ti.columns), (csv['tc'] == ti['tc']).all())
+print(len(inventors), inventors.loc[0, 'date_iso'], inventors.loc[0, 'city'])
 )PY";
 
 TEST(ExportSamples, RunThenExportThenPandas) {
@@ -73,7 +76,7 @@ TEST(ExportSamples, RunThenExportThenPandas) {
   testing_support::write_file("load.py", kPandasScript);
   const testing_support::ProgramRun pandas = run_program(kPython, {"load.py"}, "");
   ASSERT_EQ(pandas.status, 0) << pandas.err;
-  EXPECT_EQ(pandas.out, "6 13 2016-12-06 int64\n17 11 27\nTrue True True\n");
+  EXPECT_EQ(pandas.out, "6 13 2016-12-06 int64\n17 11 27\nTrue True True\n17 2016-12-06 Madison\n");
 }
 
 }  // namespace

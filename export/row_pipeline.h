@@ -9,11 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include "export/dataset_writer.h"
 #include "export/table_reader.h"
 
 namespace dataset {
-
-using RowBatch = std::vector<std::vector<Value>>;
 
 class RowPipeline {
  public:
