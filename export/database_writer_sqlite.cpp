@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -30,7 +31,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+// A name as an SQL identifier; a table of another program may have any byte
+// in a field name.
+std::string quoted(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
 
 const char* sql_type(ColumnType type) {
   switch (type) {
@@ -66,8 +76,10 @@ class DatabaseWriter : public DatasetWriter {
     one_row += ")";
     if (!run(create + ")")) return false;
     const std::string insert = "INSERT INTO " + quoted(plan.name) + " VALUES ";
+    const auto variables = static_cast<std::size_t>(sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1));
+    rows_per_insert_ = std::clamp<std::size_t>(variables / std::max<std::size_t>(plan.columns.size(), 1), 1, kRowsPerInsert);
     std::string many_rows = insert + one_row;
-    for (std::size_t r = 1; r < kRowsPerInsert; ++r) many_rows += ", " + one_row;
+    for (std::size_t r = 1; r < rows_per_insert_; ++r) many_rows += ", " + one_row;
     if (!prepare(insert + one_row, &insert_one_) || !prepare(many_rows, &insert_many_)) return false;
     plans_.push_back(plan);
     return true;
@@ -75,8 +87,8 @@ class DatabaseWriter : public DatasetWriter {
 
   bool add_rows(const RowBatch& rows) override {
     std::size_t r = 0;
-    for (; r + kRowsPerInsert <= rows.size(); r += kRowsPerInsert) {
-      if (!insert_rows(insert_many_, rows, r, kRowsPerInsert)) return false;
+    for (; r + rows_per_insert_ <= rows.size(); r += rows_per_insert_) {
+      if (!insert_rows(insert_many_, rows, r, rows_per_insert_)) return false;
     }
     for (; r < rows.size(); ++r) {
       if (!insert_rows(insert_one_, rows, r, 1)) return false;
@@ -203,11 +215,14 @@ class DatabaseWriter : public DatasetWriter {
   }
 
   sqlite3* db_ = nullptr;
-  // Rows go in kRowsPerInsert at a time: one statement for many rows saves
-  // most of the work SQLite does per statement.
+  // Rows go in up to kRowsPerInsert at a time (fewer where the table has so
+  // many columns that SQLite would take too many values for one statement):
+  // one statement for many rows saves most of the work SQLite does per
+  // statement.
   static constexpr std::size_t kRowsPerInsert = 64;
+  std::size_t rows_per_insert_ = 1;
   sqlite3_stmt* insert_one_ = nullptr;   // INSERT of one row of the table being written
-  sqlite3_stmt* insert_many_ = nullptr;  // INSERT of kRowsPerInsert rows
+  sqlite3_stmt* insert_many_ = nullptr;  // INSERT of rows_per_insert_ rows
   fs::path temporary_;              // the file being written
   fs::path final_name_;             // where finish() puts it
   std::vector<TablePlan> plans_;    // tables written so far

@@ -1,5 +1,6 @@
 #include "export/export_command.h"
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,19 @@ struct WrittenTable {
   std::size_t rows = 0;
 };
 
+// An existing table, memo, index, snapshot, page or list file: the database
+// would replace it.
+bool is_file_of_a_run(const std::string& name) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(name, ignored)) return false;
+  std::string extension = std::filesystem::path(name).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* of_a_run : {".dbf", ".dbt", ".ntx", ".mem", ".htm", ".txt"}) {
+    if (extension == of_a_run) return true;
+  }
+  return false;
+}
+
 // The request, or nullopt after writing the usage error.
 std::optional<ExportRequest> parse_request(const std::vector<std::string>& args, std::ostream& err) {
   ExportRequest request;
@@ -50,6 +64,10 @@ std::optional<ExportRequest> parse_request(const std::vector<std::string>& args,
     return std::nullopt;
   }
   request.target = args[at];
+  if (!request.csv && is_file_of_a_run(request.target)) {
+    err << "patdbf export: " << request.target << " is a file of the run; name a new file " << kUsage << "\n";
+    return std::nullopt;
+  }
   return request;
 }
 

@@ -59,6 +59,16 @@ TEST_F(ExportCommand, UsageErrorsTakeOneLineAndStatusTwo) {
     EXPECT_EQ(o.out, "");
   }
   EXPECT_TRUE(fs::is_empty("."));
+
+  // The database never takes the place of a file of the run.
+  write_file("ti.dbf", "a table");
+  write_file("LIST.TXT", "a list");
+  for (const char* file : {"ti.dbf", "LIST.TXT"}) {
+    const Outcome o = run_export({file});
+    EXPECT_EQ(o.status, 2) << file;
+    EXPECT_EQ(lines(o.err), 1u) << o.err;
+  }
+  EXPECT_EQ(read_file("ti.dbf"), "a table");
 }
 
 TEST_F(ExportCommand, WithoutTablesNothingIsMade) {
