@@ -74,7 +74,9 @@ TEST_F(ExportCommand, UsageErrorsTakeOneLineAndStatusTwo) {
 TEST_F(ExportCommand, WithoutTablesNothingIsMade) {
   write_file("p1.htm", "<HTML>");
   write_file("temp.dbf", "");  // a by-product alone is no run
-  for (const auto& args : {std::vector<std::string>{"study.sqlite"}, std::vector<std::string>{"--csv", "out"}}) {
+  std::vector<std::vector<std::string>> cases = {{"--csv", "out"}};
+  if (dataset::database_export_available()) cases.push_back({"study.sqlite"});
+  for (const auto& args : cases) {
     const Outcome o = run_export(args);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(lines(o.err), 1u) << o.err;

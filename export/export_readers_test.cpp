@@ -119,14 +119,15 @@ class ExportReaders : public RunTables {
     write_run_tables();
     write_file("compare.py", kCompareScript);
   }
+  // REQUIRES: dataset::database_export_available().
   void export_database() {
-    if (!dataset::database_export_available()) GTEST_SKIP() << "this build has no SQLite";
     const testing_support::ProgramRun run = run_program(kProgram, {"export", "study.sqlite"}, "");
     ASSERT_EQ(run.status, 0) << run.err;
   }
 };
 
 TEST_F(ExportReaders, PythonSqliteReadsWhatDbfreadReads) {
+  if (!dataset::database_export_available()) GTEST_SKIP() << "this build has no SQLite";
   if (!python_has("sqlite3") || !python_has("dbfread")) {
     GTEST_SKIP() << "Python's sqlite3 module or python3-dbfread is not installed";
   }
@@ -145,6 +146,7 @@ TEST_F(ExportReaders, PythonCsvReadsWhatDbfreadReads) {
 }
 
 TEST_F(ExportReaders, SqliteShellReadsTablesViewsAndKeys) {
+  if (!dataset::database_export_available()) GTEST_SKIP() << "this build has no SQLite";
   if (!fs::exists(kSqliteShell)) GTEST_SKIP() << "the sqlite3 program is not installed (Debian sqlite3)";
   export_database();
   const char* queries[][2] = {
