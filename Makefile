@@ -23,7 +23,8 @@ sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
-# A whole scripted run against cp of the same pages, for 1,000 and 10,000
+# A whole scripted run against cp of the same pages, and the export of the
+# tables it left, for 1,000 and 10,000
 # generated patent and citation pages (a few minutes; about 3 GB in /tmp).
 bench: build
 	sh bench/whole_run_bench.sh $(BUILD)
