@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build demo test sanitize bench bench-conversion clean
+.PHONY: all build demo test sanitize bench bench-conversion bench-terminal install clean
 
 all: build
 
@@ -31,6 +31,11 @@ bench: build
 # The page conversion alone against cp of the same 200 MB of generated pages.
 bench-conversion: build
 	$(BUILD)/bench/normalizer_bench 200 $(BUILD)
+
+# A scripted run over 5,000 generated pages, piped against an 80x25 tmux pane
+# (a few minutes; about 1.5 GB in /tmp).
+bench-terminal: build
+	sh bench/terminal_bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-sanitize demo

@@ -12,6 +12,11 @@ void Console::print_line(std::string_view text) {
   }
 }
 
+void Console::set_echo_file(std::FILE* file) {
+  echo_ = file;
+  if (file == nullptr) show_printed_lines();
+}
+
 namespace {
 
 // The digits a numeric field can show; wider values would not fit a long long.

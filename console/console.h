@@ -66,8 +66,9 @@ class Console {
   // set, appends the same bytes to it.
   void print_line(std::string_view text);
   // Makes `file` the echo file (nullptr: printing goes to the screen only).
-  // The console does not own the file.
-  void set_echo_file(std::FILE* file) { echo_ = file; }
+  // The console does not own the file. Dropping the echo file ends a list, so
+  // the screen then shows every line printed.
+  void set_echo_file(std::FILE* file);
   std::FILE* echo_file() const { return echo_; }
 
   // Runs a form over `fields` with the key table of the start-up dialogue;
@@ -80,6 +81,9 @@ class Console {
   // Shows a field's current value at its place, with the cursor at `cursor`
   // (0-based within the field; -1 when the field is not being edited).
   virtual void show_field(const EditField& field, const std::string& shown, int cursor) = 0;
+  // Brings the screen up to date with the lines printed so far, for a
+  // console that puts off showing them.
+  virtual void show_printed_lines() {}
 
  private:
   std::FILE* echo_ = nullptr;  // echo file, not owned

@@ -21,6 +21,8 @@ constexpr short kHighlightPair = 2;  // bright white on blue
 // Long enough for the bytes of an arrow key to arrive together, short enough
 // that a lone Esc answers at once.
 constexpr int kEscapeDelayMs = 50;
+// Twenty screens a second still look like lines scrolling by.
+constexpr auto kPrintedLinesInterval = std::chrono::milliseconds(50);
 
 KeyPress key_of(int c) {
   switch (c) {
@@ -84,10 +86,11 @@ TerminalConsole::TerminalConsole() {
   keypad(screen_, TRUE);
   wsetscrreg(screen_, 0, rows() - 1);
   werase(screen_);
-  wrefresh(screen_);
+  refresh_screen();
 }
 
 TerminalConsole::~TerminalConsole() {
+  show_printed_lines();
   if (screen_ != stdscr) delwin(screen_);
   endwin();
 }
@@ -95,34 +98,18 @@ TerminalConsole::~TerminalConsole() {
 int TerminalConsole::rows() const { return getmaxy(screen_); }
 int TerminalConsole::cols() const { return getmaxx(screen_); }
 
-void TerminalConsole::clear() {
-  werase(screen_);
-  wmove(screen_, 0, 0);
+void TerminalConsole::refresh_screen() {
+  draw_held_lines();
   wrefresh(screen_);
-  cursor_row_ = 0;
-  cursor_col_ = 0;
+  screen_stale_ = false;
+  last_refresh_ = Clock::now();
 }
 
-void TerminalConsole::write_at(int row, int col, std::string_view text) {
-  if (row < 0 || row >= rows() || col < 0 || col >= cols()) return;
-  wmove(screen_, row, col);
-  put_text(screen_, text, cols() - col);
-  cursor_row_ = row;
-  cursor_col_ = std::min(col + static_cast<int>(text.size()), cols() - 1);
-  wrefresh(screen_);
+void TerminalConsole::show_printed_lines() {
+  if (screen_stale_) refresh_screen();
 }
 
-void TerminalConsole::show_field(const EditField& field, const std::string& shown, int cursor) {
-  if (field.row < 0 || field.row >= rows() || field.col < 0 || field.col >= cols()) return;
-  wmove(screen_, field.row, field.col);
-  put_text(screen_, shown, cols() - field.col);
-  cursor_row_ = field.row;
-  cursor_col_ = std::min(field.col + (cursor >= 0 ? cursor : field.width), cols() - 1);
-  wmove(screen_, cursor_row_, cursor_col_);
-  wrefresh(screen_);
-}
-
-void TerminalConsole::show_line(std::string_view text) {
+void TerminalConsole::draw_line(std::string_view text) {
   // CR LF: back to the first column, then one row down, the screen scrolling
   // up when the cursor is on its last row; long text wraps the same way.
   // Only printed lines scroll: a text written at the last place of the
@@ -137,16 +124,79 @@ void TerminalConsole::show_line(std::string_view text) {
   for (char c : text) waddch(screen_, static_cast<unsigned char>(c));
   getyx(screen_, cursor_row_, cursor_col_);
   scrollok(screen_, FALSE);
-  wrefresh(screen_);
+}
+
+// From the last row no character moves the cursor up again, and every line
+// scrolls the screen at least one row. So of the lines printed there, the
+// screen's height of them decides what it shows; earlier ones need no drawing.
+void TerminalConsole::hold_line(std::string_view text) {
+  const auto most = static_cast<std::size_t>(std::max(rows(), 1));
+  if (held_lines_.size() < most) held_lines_.resize(most);
+  const std::size_t slot = (held_first_ + held_count_) % most;
+  held_lines_[slot].assign(text);
+  if (held_count_ < most) {
+    ++held_count_;
+  } else {
+    held_first_ = (held_first_ + 1) % most;
+  }
+}
+
+void TerminalConsole::draw_held_lines() {
+  const std::size_t most = held_lines_.size();
+  for (std::size_t i = 0; i < held_count_; ++i) draw_line(held_lines_[(held_first_ + i) % most]);
+  held_first_ = 0;
+  held_count_ = 0;
+}
+
+void TerminalConsole::clear() {
+  held_count_ = 0;
+  werase(screen_);
+  wmove(screen_, 0, 0);
+  refresh_screen();
+  cursor_row_ = 0;
+  cursor_col_ = 0;
+}
+
+void TerminalConsole::write_at(int row, int col, std::string_view text) {
+  if (row < 0 || row >= rows() || col < 0 || col >= cols()) return;
+  draw_held_lines();
+  wmove(screen_, row, col);
+  put_text(screen_, text, cols() - col);
+  cursor_row_ = row;
+  cursor_col_ = std::min(col + static_cast<int>(text.size()), cols() - 1);
+  refresh_screen();
+}
+
+void TerminalConsole::show_field(const EditField& field, const std::string& shown, int cursor) {
+  if (field.row < 0 || field.row >= rows() || field.col < 0 || field.col >= cols()) return;
+  draw_held_lines();
+  wmove(screen_, field.row, field.col);
+  put_text(screen_, shown, cols() - field.col);
+  cursor_row_ = field.row;
+  cursor_col_ = std::min(field.col + (cursor >= 0 ? cursor : field.width), cols() - 1);
+  wmove(screen_, cursor_row_, cursor_col_);
+  refresh_screen();
+}
+
+void TerminalConsole::show_line(std::string_view text) {
+  if (held_count_ > 0 || cursor_row_ >= rows() - 1) {
+    hold_line(text);
+  } else {
+    draw_line(text);
+  }
+  screen_stale_ = true;
+  if (Clock::now() - last_refresh_ >= kPrintedLinesInterval) refresh_screen();
 }
 
 KeyPress TerminalConsole::read_key() {
+  draw_held_lines();
   wmove(screen_, cursor_row_, cursor_col_);
-  wrefresh(screen_);
+  refresh_screen();
   return key_of(wgetch(screen_));
 }
 
 int TerminalConsole::alert(const std::vector<std::string>& lines, const std::vector<std::string>& buttons) {
+  show_printed_lines();
   std::string button_row;
   for (const std::string& button : buttons) button_row += (button_row.empty() ? " " : "   ") + button + " ";
   int inner = static_cast<int>(button_row.size());
@@ -185,23 +235,25 @@ int TerminalConsole::alert(const std::vector<std::string>& lines, const std::vec
   delwin(box_window);
   curs_set(1);
   touchwin(screen_);
-  wrefresh(screen_);
+  refresh_screen();
   return chosen;
 }
 
 void TerminalConsole::write_error(std::string_view bytes) {
+  show_printed_lines();
   if (isatty(STDERR_FILENO)) endwin();
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
   std::fflush(stderr);
 }
 
 void TerminalConsole::run_command(const std::string& command_line) {
+  show_printed_lines();
   def_prog_mode();
   endwin();
   run_shell_command(command_line);
   reset_prog_mode();
   touchwin(screen_);
-  wrefresh(screen_);
+  refresh_screen();
 }
 
 }  // namespace console
