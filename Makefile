@@ -33,7 +33,7 @@ bench-conversion: build
 	$(BUILD)/bench/normalizer_bench 200 $(BUILD)
 
 # A scripted run over 5,000 generated pages, piped against an 80x25 tmux pane
-# (a few minutes; about 1.5 GB in /tmp).
+# (a few minutes; about 2 GB in /tmp).
 bench-terminal: build
 	sh bench/terminal_bench.sh $(BUILD)
 

@@ -2,10 +2,16 @@
 // terminal through tmux. It shows the first start-up question and writes the
 // accepted answer into the file named by its first argument. With "alert" as
 // the second argument it shows an error box and writes the chosen button; with
-// "lines" it prints 30 lines and waits for a key.
+// "lines" it prints 30 lines and waits for a key. With "list" it prints a
+// list of 5,000 lines and more into an echo file, ends the list, and waits
+// without touching the console until the file named by the first argument
+// with ".go" appended exists.
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -28,6 +34,23 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[2]) == "alert") {
     const int chosen = screen.alert({"Error BASE/2012  Open error: p1.htm", "(DOS Error 2)"}, {"Quit", "Retry", "Default"});
     write_result(argv[1], std::to_string(chosen));
+    return 0;
+  }
+  if (argc > 2 && std::string(argv[2]) == "list") {
+    std::FILE* echo = std::tmpfile();
+    screen.write_at(22, 2, "Any key >> ");
+    screen.set_echo_file(echo);
+    for (int i = 1; i <= 5000; ++i) screen.print_line("filler " + std::to_string(i));
+    screen.print_line(std::string(200, 'a'));
+    screen.print_line(std::string(80, 'b'));
+    screen.print_line("end");
+    screen.set_echo_file(nullptr);
+    if (echo != nullptr) std::fclose(echo);
+    write_result(argv[1], "listed");
+    const std::string go = std::string(argv[1]) + ".go";
+    for (int i = 0; i < 1500 && !std::filesystem::exists(go); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     return 0;
   }
   if (argc > 2 && std::string(argv[2]) == "lines") {
