@@ -1,6 +1,7 @@
 # The two commands of the README, `make demo` and `make test`, and the rest.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
 .PHONY: all build demo test sanitize bench bench-conversion bench-terminal install clean
 
@@ -14,6 +15,10 @@ build:
 demo: build
 	rm -rf demo && mkdir demo && cp samples/*.htm demo/
 	cd demo && ../$(BUILD)/patdbf
+
+# Installs the program into $(PREFIX)/bin.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
