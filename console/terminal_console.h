@@ -4,13 +4,13 @@
 // the screen's scrolling region, and the alert box centred, bright white on
 // red with the highlighted button bright white on blue.
 //
-// Printed lines reach the terminal at most every kPrintedLinesInterval, and
-// of the lines printed in between only those that stay on the screen are
-// drawn: a list of a hundred thousand lines, drawn and sent line by line,
-// would take ten times as long as the rest of the run. Every form, key read,
-// alert, command run, the end of a list and the end of the screen show them
-// all first, so that what a person sees whenever the program waits or stops
-// is the screen as if every line had been drawn.
+// Printed lines reach the terminal at most twenty times a second, and of the
+// lines printed in between only those that stay on the screen are drawn: a
+// list of a hundred thousand lines, drawn and sent line by line, would take
+// ten times as long as the rest of the run. Every form, key read, alert,
+// command run, the end of a list and the end of the screen show them all
+// first, so that what a person sees whenever the program waits or stops is
+// the screen as if every line had been drawn.
 
 #include <chrono>
 #include <cstddef>
