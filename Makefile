@@ -1,8 +1,9 @@
 # The two commands of the README, `make demo` and `make test`, and the rest.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: all build demo test sanitize bench bench-conversion clean
+.PHONY: all build demo test sanitize bench bench-conversion bench-terminal install clean
 
 all: build
 
@@ -14,6 +15,10 @@ build:
 demo: build
 	rm -rf demo && mkdir demo && cp samples/*.htm demo/
 	cd demo && ../$(BUILD)/patdbf
+
+# Installs the program into $(PREFIX)/bin.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -32,6 +37,11 @@ bench: build
 # The page conversion alone against cp of the same 200 MB of generated pages.
 bench-conversion: build
 	$(BUILD)/bench/normalizer_bench 200 $(BUILD)
+
+# A scripted run over 5,000 generated pages, piped against an 80x25 tmux pane
+# (a few minutes; about 2 GB in /tmp).
+bench-terminal: build
+	sh bench/terminal_bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-sanitize demo
