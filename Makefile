@@ -33,7 +33,8 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets fuzz_corpora
 	for target in $(FUZZ_TARGETS); do \
 	  mkdir -p build-fuzz/fuzz/corpus/$$target build-fuzz/fuzz/found && \
-	  build-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  dict=build-fuzz/fuzz/$$target.dict && if [ -f $$dict ]; then dict=-dict=$$dict; else dict=; fi && \
+	  build-fuzz/fuzz/$$target $$dict -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	    -print_final_stats=1 -artifact_prefix=$(CURDIR)/build-fuzz/fuzz/found/$$target- \
 	    $(CURDIR)/build-fuzz/fuzz/corpus/$$target $(CURDIR)/build-fuzz/fuzz/seeds/$$target || exit 1; \
 	done
