@@ -1,8 +1,9 @@
 // Damaged table files through the table engine: t.dbf with its memo file
 // t.dbt and the index t.ntx (the input's layout is in table_files.h) are
 // opened, every record and field read in natural order and in index order,
-// keys sought, records skipped both ways, a record appended and written, and
-// the table closed. Every report is answered "Default" where it may be.
+// keys sought, records skipped both ways, records changed and appended, the
+// table copied and indexed anew, closed, and read once more. Every report is
+// answered "Default" where it may be.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,20 +64,46 @@ void seek_keys(tables::Table& table) {
   }
 }
 
-// Appends one record and writes each field, so that the index, the memo file
-// and the header are written too.
-void append_and_write(tables::Table& table) {
-  table.append_record();
+// Writes each field of the current record; `n` varies the values, so that
+// key fields move in the index.
+void write_every_field(tables::Table& table, int n) {
   for (int i = 0; i < static_cast<int>(table.fields().size()); ++i) {
     switch (table.fields()[static_cast<std::size_t>(i)].type) {
-      case 'C': table.write_text(i, "n7 fuzz"); break;
-      case 'N': table.write_number(i, 12.5); break;
-      case 'M': table.write_memo(i, "a memo text"); break;
+      case 'C': table.write_text(i, "n" + std::to_string(n * 7 % 61) + " fuzz"); break;
+      case 'N': table.write_number(i, n * 12.5 - 100); break;
+      case 'M': table.write_memo(i, std::string(static_cast<std::size_t>(n % 5) * 300, 'm')); break;
       default: break;
     }
   }
+}
+
+// Changes the first records in index order (keys moved, some marked
+// deleted), then appends enough records to split index pages.
+void change_and_append(tables::Table& table) {
+  table.go_first();
+  for (int n = 0; n < 20 && !table.at_end(); ++n) {
+    write_every_field(table, n);
+    if (n % 3 == 0) table.mark_deleted();
+    table.skip(1);
+  }
+  for (int n = 0; n < 30; ++n) {
+    table.append_record();
+    write_every_field(table, n);
+  }
   table.skip(-1);
   table.go_first();
+}
+
+// Tables of more records than this are not copied or indexed anew: a
+// damaged header may claim billions, and the keys are sorted in memory.
+constexpr std::uint32_t kLargestRebuilt = 4096;
+
+// The operations that read a whole table and write new files from it.
+void copy_and_index(tables::Table& table) {
+  if (table.record_count() > kLargestRebuilt || table.fields().empty()) return;
+  table.copy_to("c");
+  table.build_index("b", table.fields().front().name);
+  walk_forward(table);
 }
 
 void exercise_table(tables::Engine& engine) {
@@ -89,8 +116,17 @@ void exercise_table(tables::Engine& engine) {
   walk_forward(*table);
   walk_backward(*table);
   seek_keys(*table);
-  append_and_write(*table);
+  change_and_append(*table);
   walk_forward(*table);
+  copy_and_index(*table);
+  engine.close_all();
+  // What the engine wrote over the damage reads back.
+  engine.open_table("t");
+  table = engine.table_in(1);
+  if (table == nullptr) return;
+  table->open_index("t");
+  walk_forward(*table);
+  seek_keys(*table);
   engine.close_all();
 }
 
@@ -109,6 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     exercise_table(engine);
   } catch (const tables::QuitRun&) {
   }
-  for (const char* name : {"t.dbf", "t.dbt", "t.ntx"}) tables::delete_file(name);
+  for (const char* name : {"t.dbf", "t.dbt", "t.ntx", "c.dbf", "c.dbt", "b.ntx"}) tables::delete_file(name);
   return 0;
 }

@@ -314,9 +314,16 @@ void TableImpl::write_back() {
   }
 }
 
+// A damaged index may hold another key for a record than the record's own;
+// the next step of a walk starts from the key the index holds, so the walk
+// keeps moving forward through the index instead of coming round again.
 void TableImpl::move_to(const std::optional<IndexEntry>& e) {
-  if (e) load(e->record);
-  else go_end();
+  if (!e) {
+    go_end();
+    return;
+  }
+  load(e->record);
+  if (!at_end_) indexed_key_ = e->key;
 }
 
 void TableImpl::go_first() {
@@ -383,7 +390,7 @@ void TableImpl::skip_backward(long n) {
       at_start_ = true;
       break;
     }
-    load(e->record);
+    move_to(e);
     if (at_end_) break;
   }
   at_end_ = false;
@@ -674,7 +681,7 @@ void TableImpl::seek(std::string_view key) {
     return;
   }
   if (e && e->key.compare(0, search.size(), search) == 0) {
-    load(e->record);
+    move_to(e);
     found_ = !at_end_;
   } else {
     go_end();

@@ -371,6 +371,26 @@ TEST_F(EngineTest, OpenIndexFollowsAppendsAndChanges) {
   EXPECT_EQ(engine.table().record_number(), 1u);
 }
 
+// An index whose keys no longer match the records (record 1 was changed
+// while the index was closed): a walk in index order goes through each key
+// the index holds once and ends, instead of starting again from the
+// record's own key "a0", which sorts before them all.
+TEST_F(EngineTest, WalkOverAnIndexWithStaleKeysEnds) {
+  tables::Table& t = make_table("t", {{"nr", "c", 10, 0}});
+  append_texts(t, {"b", "a"});
+  t.build_index("nr", "nr");
+  t.close_indexes();
+  t.go_first();
+  t.write_text(0, "a0");
+  t.open_index("nr");
+  std::vector<std::uint32_t> order;
+  for (t.go_first(); !t.at_end() && order.size() < 5; t.skip()) order.push_back(t.record_number());
+  EXPECT_EQ(order, (std::vector<std::uint32_t>{2, 1}));
+  t.copy_to("c");
+  engine.open_table("c");
+  EXPECT_EQ(engine.table().record_count(), 2u);
+}
+
 TEST_F(EngineTest, RebuildingTheOpenIndexGivesTheSameKeys) {
   tables::Table& t = make_table("t", {{"nr", "c", 10, 0}});
   append_texts(t, {"n2", "n1"});
