@@ -56,6 +56,15 @@ void add_seam_pages(SeedFolder& folder) {
   folder.add(std::string(512, ' ') + "x   \x1a");
 }
 
+// A page whose lines are longer than the main line table's 15370
+// characters, so that the fuzzer tries pages of that size.
+void add_long_line_page(SeedFolder& folder, const fs::path& page) {
+  const std::string text = fuzz::read_whole_file(page.string());
+  const std::size_t second_line = text.find("\r\n") + 2;
+  folder.add(text.substr(0, second_line) + std::string(16000, 'x') + "<TITLE>" + std::string(100, 'y') + "\r\n" +
+             text.substr(second_line));
+}
+
 // A table of many records with memo texts and an index over two fields, so
 // that the index has more than one level.
 std::string generated_table(const fs::path& scratch, bool unique) {
@@ -115,6 +124,7 @@ int main(int argc, char** argv) {
   SeedFolder patent(seeds, "patent_page_fuzz");
   patent.add_files(files_like(run, "p", ".txt"));
   patent.add("");
+  add_long_line_page(patent, run / "p1.txt");
 
   SeedFolder citation(seeds, "citation_page_fuzz");
   citation.add_files(files_like(run, "q", ".txt"));
