@@ -726,9 +726,13 @@ void TableImpl::copy_to(const std::string& table_name) {
         check_write(status, target.memo_name_);
         if (status.ok()) stored = memo_field_text(block);
       }
-      std::memcpy(copy.data() + field(i).offset, stored.data(), 10);
+      // Cut or blank-filled to the field's width, as a write into the field.
+      stored.resize(static_cast<std::size_t>(field(i).width), ' ');
+      std::memcpy(copy.data() + field(i).offset, stored.data(), stored.size());
     }
-    pending += copy;
+    // A damaged header may give the records more bytes than their fields
+    // take; the copy's records hold only the fields.
+    pending.append(copy, 0, target.dbf_.record_length());
     ++target.count_;
     if (target.count_ - first_pending + 1 >= per_pass) {
       check_write(target.dbf_.write_records(first_pending, target.count_ - first_pending + 1, pending.data()), name);

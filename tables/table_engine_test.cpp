@@ -468,6 +468,31 @@ TEST_F(EngineTest, CopyKeepsDeletedFlagsAndOrder) {
   EXPECT_EQ(c.read_memo(1), "memo of c");
 }
 
+// Tables the copy must not write past: a memo field narrower than the ten
+// characters of a block number, and a header whose record length is two
+// bytes more than the fields take (the copy's records are the fields only).
+TEST_F(EngineTest, CopyOfNarrowMemoFieldsAndOverlongRecords) {
+  tables::Table& t = make_table("t", {{"c", "c", 3, 0}, {"m", "m", 4, 0}});
+  append_texts(t, {"a"});
+  t.write_memo(1, "memo");
+  t.copy_to("narrow");
+  engine.close_all();
+  EXPECT_EQ(to_hex(read_file("narrow.dbf").substr(32 + 2 * 32 + 2)), to_hex(std::string(" a      \x1a")));
+
+  make_table("w", {{"c", "c", 3, 0}});
+  append_texts(engine.table(), {"a", "b"});
+  engine.close_all();
+  std::string wide = read_file("w.dbf");
+  const std::size_t records = 32 + 32 + 2;
+  wide = wide.substr(0, records) + " a  xx" + " b  xx" + "\x1a";
+  wide[10] = 6;
+  write_file("w.dbf", wide);
+  engine.open_table("w");
+  engine.table().copy_to("cut");
+  engine.close_all();
+  EXPECT_EQ(read_file("cut.dbf").substr(records), " a   b  \x1a");
+}
+
 TEST_F(EngineTest, AppendFromTextLineRules) {
   tables::Table& t = make_table("t", {{"line", "c", 3, 0}});
   write_file("in.txt", std::string("a\r\nb\nc\r\n\r\nd"));
