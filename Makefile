@@ -25,16 +25,17 @@ sanitize:
 
 # The libFuzzer targets of fuzz/, built with clang into build-fuzz/, each run
 # for FUZZ_SECONDS from the seed corpora; stops at the first crash, hang,
-# leak or sanitizer report (the input is left in build-fuzz/fuzz/found/).
+# leak or sanitizer report (the input is left in build-fuzz/fuzz/found/). The
+# targets' scratch directories go to build-fuzz/fuzz/tmp/.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = page_conversion_fuzz patent_page_fuzz citation_page_fuzz table_files_fuzz
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPATDBF_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets fuzz_corpora
 	for target in $(FUZZ_TARGETS); do \
-	  mkdir -p build-fuzz/fuzz/corpus/$$target build-fuzz/fuzz/found && \
+	  mkdir -p build-fuzz/fuzz/corpus/$$target build-fuzz/fuzz/found build-fuzz/fuzz/tmp && \
 	  dict=build-fuzz/fuzz/$$target.dict && if [ -f $$dict ]; then dict=-dict=$$dict; else dict=; fi && \
-	  build-fuzz/fuzz/$$target $$dict -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  TMPDIR=$(CURDIR)/build-fuzz/fuzz/tmp build-fuzz/fuzz/$$target $$dict -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	    -print_final_stats=1 -artifact_prefix=$(CURDIR)/build-fuzz/fuzz/found/$$target- \
 	    $(CURDIR)/build-fuzz/fuzz/corpus/$$target $(CURDIR)/build-fuzz/fuzz/seeds/$$target || exit 1; \
 	done
