@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all build demo test sanitize bench bench-conversion bench-terminal install clean
+.PHONY: all build demo test sanitize fuzz bench bench-conversion bench-terminal install clean
 
 all: build
 
@@ -28,9 +28,26 @@ sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets of fuzz/, built with clang into build-fuzz/, each run
+# for FUZZ_SECONDS from the seed corpora; stops at the first crash, hang,
+# leak or sanitizer report (the input is left in build-fuzz/fuzz/found/). The
+# targets' scratch directories go to build-fuzz/fuzz/tmp/.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = page_conversion_fuzz patent_page_fuzz citation_page_fuzz table_files_fuzz
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPATDBF_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets fuzz_corpora
+	for target in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/fuzz/corpus/$$target build-fuzz/fuzz/found build-fuzz/fuzz/tmp && \
+	  dict=build-fuzz/fuzz/$$target.dict && if [ -f $$dict ]; then dict=-dict=$$dict; else dict=; fi && \
+	  TMPDIR=$(CURDIR)/build-fuzz/fuzz/tmp build-fuzz/fuzz/$$target $$dict -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=$(CURDIR)/build-fuzz/fuzz/found/$$target- \
+	    $(CURDIR)/build-fuzz/fuzz/corpus/$$target $(CURDIR)/build-fuzz/fuzz/seeds/$$target || exit 1; \
+	done
+
 # A whole scripted run against cp of the same pages, and the export of the
-# tables it left, for 1,000 and 10,000
-# generated patent and citation pages (a few minutes; about 3 GB in /tmp).
+# tables it left, for 1,000 and 10,000 generated patent and citation pages
+# (a few minutes; about 3 GB in /tmp).
 bench: build
 	sh bench/whole_run_bench.sh $(BUILD)
 
@@ -44,4 +61,4 @@ bench-terminal: build
 	sh bench/terminal_bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-sanitize demo
+	rm -rf $(BUILD) build-sanitize build-fuzz demo

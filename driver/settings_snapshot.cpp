@@ -37,7 +37,6 @@ namespace driver {
 namespace {
 
 constexpr std::size_t kHeadSize = 32;
-constexpr std::size_t kNameBytes = 11;
 constexpr std::size_t kMaxNameLength = 10;
 constexpr std::size_t kKindOffset = 11;
 constexpr std::size_t kSizeOffset = 16;

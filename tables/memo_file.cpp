@@ -64,6 +64,10 @@ IoStatus MemoFile::read_next_free() {
   // Some writers leave 0 in a fresh file; block 0 is the header in any case.
   if (next_free_ == 0) next_free_ = 1;
   file_size_ = file_.size();
+  // A damaged header may name a block far past the end of the file; the next
+  // text would make the file as large. It goes after the file's last block.
+  const std::uint64_t end_block = std::max<std::uint64_t>(1, (file_size_ + kBlockSize - 1) / kBlockSize);
+  if (next_free_ > end_block) next_free_ = static_cast<std::uint32_t>(end_block);
   return {};
 }
 

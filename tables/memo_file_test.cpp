@@ -87,6 +87,26 @@ TEST(MemoFile, HeldTextsGiveTheSameFile) {
   EXPECT_EQ(to_hex(read_file("held.dbt")), to_hex(read_file("once.dbt")));
 }
 
+// A header whose next free block lies far past the end of the file ("me 1"
+// over it) puts the next text after the file's last block instead of
+// stretching the file to some 400 GB.
+TEST(MemoFile, NextFreeBlockPastTheEndGoesAfterTheLastBlock) {
+  testing_support::ScratchDir dir;
+  write_file("d.dbt", "me 1" + std::string(508, '\0') + "abc\x1a\x1a");
+  MemoFile memo;
+  ASSERT_TRUE(memo.open("d.dbt").ok());
+  EXPECT_EQ(memo.next_free_block(), 2u);
+  std::uint32_t block = 0;
+  ASSERT_TRUE(memo.write_text("x", &block).ok());
+  EXPECT_EQ(block, 2u);
+  memo.close();
+  const std::string b = read_file("d.dbt");
+  ASSERT_EQ(b.size(), 1024u + 3);
+  EXPECT_EQ(to_hex(b.substr(0, 4)), "03 00 00 00");
+  EXPECT_EQ(b.substr(512, 5), "abc\x1a\x1a");
+  EXPECT_EQ(b.substr(1024), "x\x1a\x1a");
+}
+
 TEST(MemoFile, ShortHeaderIsRefused) {
   testing_support::ScratchDir dir;
   write_file("s.dbt", from_hex("01 00"));

@@ -342,9 +342,16 @@ void TableImpl::write_back() {
   }
 }
 
+// A damaged index may hold another key for a record than the record's own;
+// the next step of a walk starts from the key the index holds, so the walk
+// keeps moving forward through the index instead of coming round again.
 void TableImpl::move_to(const std::optional<IndexEntry>& e) {
-  if (e) load(e->record);
-  else go_end();
+  if (!e) {
+    go_end();
+    return;
+  }
+  load(e->record);
+  if (!at_end_) indexed_key_ = e->key;
 }
 
 void TableImpl::go_first() {
@@ -411,7 +418,7 @@ void TableImpl::skip_backward(long n) {
       at_start_ = true;
       break;
     }
-    load(e->record);
+    move_to(e);
     if (at_end_) break;
   }
   at_end_ = false;
@@ -708,7 +715,7 @@ void TableImpl::seek(std::string_view key) {
     return;
   }
   if (e && e->key.compare(0, search.size(), search) == 0) {
-    load(e->record);
+    move_to(e);
     found_ = !at_end_;
   } else {
     go_end();
@@ -753,9 +760,13 @@ void TableImpl::copy_to(const std::string& table_name) {
         check_write(status, target.memo_name_);
         if (status.ok()) stored = memo_field_text(block);
       }
-      std::memcpy(copy.data() + field(i).offset, stored.data(), 10);
+      // Cut or blank-filled to the field's width, as a write into the field.
+      stored.resize(static_cast<std::size_t>(field(i).width), ' ');
+      std::memcpy(copy.data() + field(i).offset, stored.data(), stored.size());
     }
-    pending += copy;
+    // A damaged header may give the records more bytes than their fields
+    // take; the copy's records hold only the fields.
+    pending.append(copy, 0, target.dbf_.record_length());
     ++target.count_;
     if (target.count_ - first_pending + 1 >= per_pass) {
       check_write(target.dbf_.write_records(first_pending, target.count_ - first_pending + 1, pending.data()), name);

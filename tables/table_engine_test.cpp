@@ -371,6 +371,26 @@ TEST_F(EngineTest, OpenIndexFollowsAppendsAndChanges) {
   EXPECT_EQ(engine.table().record_number(), 1u);
 }
 
+// An index whose keys no longer match the records (record 1 was changed
+// while the index was closed): a walk in index order goes through each key
+// the index holds once and ends, instead of starting again from the
+// record's own key "a0", which sorts before them all.
+TEST_F(EngineTest, WalkOverAnIndexWithStaleKeysEnds) {
+  tables::Table& t = make_table("t", {{"nr", "c", 10, 0}});
+  append_texts(t, {"b", "a"});
+  t.build_index("nr", "nr");
+  t.close_indexes();
+  t.go_first();
+  t.write_text(0, "a0");
+  t.open_index("nr");
+  std::vector<std::uint32_t> order;
+  for (t.go_first(); !t.at_end() && order.size() < 5; t.skip()) order.push_back(t.record_number());
+  EXPECT_EQ(order, (std::vector<std::uint32_t>{2, 1}));
+  t.copy_to("c");
+  engine.open_table("c");
+  EXPECT_EQ(engine.table().record_count(), 2u);
+}
+
 TEST_F(EngineTest, RebuildingTheOpenIndexGivesTheSameKeys) {
   tables::Table& t = make_table("t", {{"nr", "c", 10, 0}});
   append_texts(t, {"n2", "n1"});
@@ -446,6 +466,31 @@ TEST_F(EngineTest, CopyKeepsDeletedFlagsAndOrder) {
   EXPECT_FALSE(c.is_deleted());
   c.skip();
   EXPECT_EQ(c.read_memo(1), "memo of c");
+}
+
+// Tables the copy must not write past: a memo field narrower than the ten
+// characters of a block number, and a header whose record length is two
+// bytes more than the fields take (the copy's records are the fields only).
+TEST_F(EngineTest, CopyOfNarrowMemoFieldsAndOverlongRecords) {
+  tables::Table& t = make_table("t", {{"c", "c", 3, 0}, {"m", "m", 4, 0}});
+  append_texts(t, {"a"});
+  t.write_memo(1, "memo");
+  t.copy_to("narrow");
+  engine.close_all();
+  EXPECT_EQ(to_hex(read_file("narrow.dbf").substr(32 + 2 * 32 + 2)), to_hex(std::string(" a      \x1a")));
+
+  make_table("w", {{"c", "c", 3, 0}});
+  append_texts(engine.table(), {"a", "b"});
+  engine.close_all();
+  std::string wide = read_file("w.dbf");
+  const std::size_t records = 32 + 32 + 2;
+  wide = wide.substr(0, records) + " a  xx" + " b  xx" + "\x1a";
+  wide[10] = 6;
+  write_file("w.dbf", wide);
+  engine.open_table("w");
+  engine.table().copy_to("cut");
+  engine.close_all();
+  EXPECT_EQ(read_file("cut.dbf").substr(records), " a   b  \x1a");
 }
 
 TEST_F(EngineTest, AppendFromTextLineRules) {

@@ -1,0 +1,72 @@
+// One citation page through the body of the citation page loop: q1.txt
+// loaded into the line table of 999 characters, read as a citation page, and
+// the rows it gives appended to citing.dbf. (The loop itself only adds the
+// conversion ahead, whose threads would cost more than the page.)
+//
+// The tables are made once and citing.dbf is emptied before each page; they
+// are made anew now and then and after a report that ended the run.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "citations/citation_page.h"
+#include "citations/citation_tables.h"
+#include "fuzz/fuzz_workplace.h"
+#include "intake/line_table.h"
+#include "summary/run_record.h"
+#include "tables/error_report.h"
+#include "tables/file_ops.h"
+#include "tables/table_engine.h"
+
+namespace {
+
+// Pages between two makings of the tables.
+constexpr int kPagesPerTables = 1000;
+
+class CitationTables {
+ public:
+  CitationTables() = default;
+  CitationTables(const CitationTables&) = delete;
+  CitationTables& operator=(const CitationTables&) = delete;
+
+  // The tables open and citing.dbf empty, as before the first citation page.
+  tables::Engine& for_next_page() {
+    if (pages_ == 0) {
+      engine_.close_all();
+      citations::create_citation_tables(engine_);
+    } else {
+      engine_.select(citations::kCitingSlot);
+      engine_.table().empty_table();
+    }
+    pages_ = (pages_ + 1) % kPagesPerTables;
+    return engine_;
+  }
+  // A report ended the run: nothing is known of the tables any more.
+  void make_anew() { pages_ = 0; }
+
+ private:
+  tables::Engine engine_;
+  int pages_ = 0;  // pages since the tables were made
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzz::Workplace& place = fuzz::workplace();
+  fuzz::InsideWorkplace inside(place);
+  // Never destroyed: at exit the workplace goes with all its files.
+  static CitationTables& tables_of_run = *new CitationTables;
+  summary::run_record().clear();
+  fuzz::write_input_file("q1.txt", std::string_view(reinterpret_cast<const char*>(data), size));
+  try {
+    tables::Engine& engine = tables_of_run.for_next_page();
+    intake::LineTable lines(citations::kCitationLineWidth);
+    lines.load("q1.txt");
+    citations::append_citing_rows(engine, citations::read_citation_page(lines));
+  } catch (const tables::QuitRun&) {
+    tables_of_run.make_anew();
+  }
+  tables::delete_file("q1.txt");
+  return 0;
+}
