@@ -2,7 +2,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build demo test sanitize bench bench-conversion clean
+WINDOWS_BUILD ?= build-windows
+WINE ?= $(shell command -v wine64 2>/dev/null || echo /usr/lib/wine/wine64)
+WINEPREFIX_DIR = $(CURDIR)/$(WINDOWS_BUILD)/wineprefix
+
+.PHONY: all build demo test sanitize bench bench-conversion windows test-windows wineprefix clean
 
 all: build
 
@@ -32,5 +36,25 @@ bench: build
 bench-conversion: build
 	$(BUILD)/bench/normalizer_bench 200 $(BUILD)
 
+# patdbf.exe for 64-bit Windows, cross-built with mingw-w64 and linked
+# statically ($(WINDOWS_BUILD)/patdbf.exe).
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The wine prefix of the Windows build, made once.
+wineprefix:
+	@if [ ! -f $(WINEPREFIX_DIR)/system.reg ]; then \
+	  echo "Making the wine prefix $(WINEPREFIX_DIR)"; \
+	  WINEPREFIX=$(WINEPREFIX_DIR) WINEDEBUG=-all $(WINE) wineboot --init >/dev/null 2>&1; \
+	  WINEPREFIX=$(WINEPREFIX_DIR) wineserver -w; \
+	fi
+
+# The whole test suite of the Windows build under wine. Every test starts a
+# wine process, which is slow, so the tests run in parallel.
+test-windows: wineprefix windows
+	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINEPREFIX_DIR) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) build-sanitize demo
+	rm -rf $(BUILD) build-sanitize $(WINDOWS_BUILD) demo

@@ -1,6 +1,7 @@
 #pragma once
 // The text console: the one screen the program talks to. Three kinds stand
-// behind this interface: the ncurses terminal, the scripted console (keys as
+// behind this interface: the terminal (ncurses on POSIX, the Win32 console on
+// Windows), the scripted console (keys as
 // bytes on standard input, screen as plain lines on standard output) and the
 // test double with a virtual screen.
 
@@ -9,7 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "console/shell_command.h"
+
 namespace console {
+
+// The size of the terminal itself (not capped at the program's 80x25).
+struct ScreenSize {
+  int rows = 25;
+  int columns = 80;
+};
 
 enum class Key {
   Character,  // a printable character (KeyPress::ch)
@@ -59,8 +68,19 @@ class Console {
   // Writes bytes to the standard error stream.
   virtual void write_error(std::string_view bytes) = 0;
   // Releases the screen to a command line, runs it through the command
-  // interpreter, waits for it, and takes the screen back. Exit status ignored.
-  virtual void run_command(const std::string& command_line) = 0;
+  // interpreter, waits for it, and takes the screen back. Exit status ignored;
+  // CouldNotStart when the interpreter says it could not run the program.
+  virtual CommandStart run_command(const std::string& command_line) = 0;
+
+  // The size of the terminal; consoles without one answer 80x25.
+  virtual ScreenSize screen_size() const { return {}; }
+  // Gives the terminal back at once, exactly once (later calls and the
+  // destructor do nothing more); afterwards write_error writes straight to
+  // the standard error stream.
+  virtual void release_screen() {}
+  // One status line on the bottom row of the terminal; "" removes it and
+  // restores what it covered. Consoles other than the terminal show nothing.
+  virtual void show_status(std::string_view text) { (void)text; }
 
   // Prints CR LF and `text` on the scrolling screen and, while an echo file is
   // set, appends the same bytes to it.
@@ -85,8 +105,9 @@ class Console {
   std::FILE* echo_ = nullptr;  // echo file, not owned
 };
 
-// The console for this process: the ncurses terminal when standard input and
-// output are terminals, the scripted console otherwise.
+// The console for this process: the terminal (ncurses on POSIX, the Win32
+// console on Windows) when standard input and output are terminals, the
+// scripted console otherwise.
 Console& process_console();
 
 }  // namespace console

@@ -53,9 +53,10 @@ int FakeConsole::alert(const std::vector<std::string>& lines, const std::vector<
   return call.chosen;
 }
 
-void FakeConsole::run_command(const std::string& command_line) {
+CommandStart FakeConsole::run_command(const std::string& command_line) {
   commands_.push_back(command_line);
   if (on_command_) on_command_(command_line);
+  return CommandStart::Started;
 }
 
 void FakeConsole::show_field(const EditField& field, const std::string& shown, int cursor) {

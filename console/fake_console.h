@@ -85,7 +85,7 @@ class FakeConsole : public Console {
   KeyPress read_key() override;
   int alert(const std::vector<std::string>& lines, const std::vector<std::string>& buttons) override;
   void write_error(std::string_view bytes) override { error_bytes_.append(bytes); }
-  void run_command(const std::string& command_line) override;
+  CommandStart run_command(const std::string& command_line) override;
 
  protected:
   void show_line(std::string_view text) override { printed_.emplace_back(text); }

@@ -47,9 +47,9 @@ void ScriptedConsole::write_error(std::string_view bytes) {
   std::fflush(err_);
 }
 
-void ScriptedConsole::run_command(const std::string& command_line) {
+CommandStart ScriptedConsole::run_command(const std::string& command_line) {
   std::fflush(out_);
-  run_shell_command(command_line);
+  return run_shell_command(command_line);
 }
 
 }  // namespace console

@@ -26,7 +26,7 @@ class ScriptedConsole : public Console {
   // has run out chooses "Quit".
   int alert(const std::vector<std::string>& lines, const std::vector<std::string>& buttons) override;
   void write_error(std::string_view bytes) override;
-  void run_command(const std::string& command_line) override;
+  CommandStart run_command(const std::string& command_line) override;
 
  protected:
   void show_line(std::string_view text) override;

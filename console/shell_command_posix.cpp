@@ -9,15 +9,31 @@ extern char** environ;
 
 namespace console {
 
-void run_shell_command(const std::string& command_line) {
+namespace {
+
+// The exit statuses with which sh says it could not run a command: found but
+// not executable, and not found.
+constexpr int kCannotExecute = 126;
+constexpr int kNotFound = 127;
+
+}  // namespace
+
+CommandStart run_shell_command(const std::string& command_line) {
   std::fflush(stdout);
   std::fflush(stderr);
   const char* argv[] = {"sh", "-c", command_line.c_str(), nullptr};
   pid_t pid = 0;
-  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    return CommandStart::CouldNotStart;
   }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return CommandStart::Started;
+  }
+  if (WIFEXITED(status) && (WEXITSTATUS(status) == kCannotExecute || WEXITSTATUS(status) == kNotFound)) {
+    return CommandStart::CouldNotStart;
+  }
+  return CommandStart::Started;
 }
 
 }  // namespace console

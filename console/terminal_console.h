@@ -26,7 +26,7 @@ class TerminalConsole : public Console {
   // Ends the screen first when the error stream is the terminal too, so that
   // the text stays readable after the program ends.
   void write_error(std::string_view bytes) override;
-  void run_command(const std::string& command_line) override;
+  CommandStart run_command(const std::string& command_line) override;
 
  protected:
   void show_line(std::string_view text) override;

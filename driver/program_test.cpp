@@ -8,6 +8,7 @@
 
 #include "tables/text_rules.h"
 #include "driver/snapshot_fixture.h"
+#include "testing/platform_answers.h"
 #include "testing/program_run.h"
 #include "testing/scratch_dir.h"
 
@@ -193,7 +194,8 @@ TEST(Program, SnapshotCreateErrorQuitAtEndOfInput) {
   write_file("temp.mem/keep", "user file");
   const RunResult run = run_program("n1\\rinv");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("Error BASE/2006  Create error: temp.mem (DOS Error 21)"), std::string::npos) << run.err;
+  const std::string code = "(DOS Error " + std::to_string(testing_support::os_codes().file_over_directory) + ")";
+  EXPECT_NE(run.err.find("Error BASE/2006  Create error: temp.mem " + code), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Called from MAIN("), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists("vsave.mem"));
 }

@@ -109,7 +109,7 @@ class ChoosingConsole : public console::Console {
     return 0;
   }
   void write_error(std::string_view) override {}
-  void run_command(const std::string&) override {}
+  console::CommandStart run_command(const std::string&) override { return console::CommandStart::Started; }
 
  protected:
   void show_line(std::string_view) override {}

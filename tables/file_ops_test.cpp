@@ -5,6 +5,7 @@
 
 #include "console/fake_console.h"
 #include "tables/error_report.h"
+#include "testing/platform_answers.h"
 #include "testing/scratch_dir.h"
 
 namespace tables {
@@ -32,7 +33,8 @@ TEST_F(FileOpsTest, ExistsWithAndWithoutWildcards) {
     bool exists;
   } cases[] = {
       {"p1.htm", true}, {"p2.htm", false}, {"p*.htm", true}, {"p?.htm", true}, {"p??.htm", false},
-      {"p??.txt", true}, {"*", true},      {"q*.htm", false}, {"p5.htm", false}, {"P1.HTM", false},
+      {"p??.txt", true}, {"*", true},      {"q*.htm", false}, {"p5.htm", false},
+      {"P1.HTM", testing_support::file_names_ignore_case()},
   };
   for (const auto& c : cases) EXPECT_EQ(file_exists(c.name), c.exists) << c.name;
 }

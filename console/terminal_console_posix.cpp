@@ -195,13 +195,14 @@ void TerminalConsole::write_error(std::string_view bytes) {
   std::fflush(stderr);
 }
 
-void TerminalConsole::run_command(const std::string& command_line) {
+CommandStart TerminalConsole::run_command(const std::string& command_line) {
   def_prog_mode();
   endwin();
-  run_shell_command(command_line);
+  const CommandStart start = run_shell_command(command_line);
   reset_prog_mode();
   touchwin(screen_);
   wrefresh(screen_);
+  return start;
 }
 
 }  // namespace console
