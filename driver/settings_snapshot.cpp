@@ -23,9 +23,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 
+#include "console/os_error.h"
 #include "console/wildcard.h"
 #include "tables/error_report.h"
 #include "tables/error_table.h"
@@ -131,14 +131,14 @@ void save_variables(const std::string& file_name, const std::vector<Variable>& v
   const std::string name = with_mem_extension(file_name);
   const std::string bytes = snapshot_bytes(variables, pattern, include);
   for (;;) {
-    errno = 0;
+    console::set_last_os_error(0);
     const tables::FileHandle file = tables::create_file(name);
     if (file != -1) {
       tables::write_block(file, bytes);
       tables::close_file(file);
       return;
     }
-    const tables::RunError error = tables::situation_error(tables::ErrorSituation::CreateSnapshot, name, errno);
+    const tables::RunError error = tables::situation_error(tables::ErrorSituation::CreateSnapshot, name, console::last_os_error());
     if (tables::report_error(error) == tables::Choice::Default) return;
   }
 }

@@ -24,10 +24,10 @@
 
 #include "lists/list_file.h"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "console/console.h"
+#include "console/os_error.h"
 #include "tables/error_report.h"
 #include "tables/error_table.h"
 #include "tables/file_ops.h"
@@ -100,7 +100,7 @@ void open_echo_file(console::Console& console, const std::string& file_name) {
       console.set_echo_file(file);
       return;
     }
-    const tables::RunError error = tables::situation_error(tables::ErrorSituation::CreateEchoFile, name, errno);
+    const tables::RunError error = tables::situation_error(tables::ErrorSituation::CreateEchoFile, name, console::last_os_error());
     if (tables::report_error(error) == tables::Choice::Default) return;
   }
 }

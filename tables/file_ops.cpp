@@ -1,6 +1,5 @@
 #include "tables/file_ops.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "console/os_error.h"
 #include "console/platform.h"
 #include "tables/error_report.h"
 #include "tables/error_table.h"
@@ -79,9 +79,9 @@ constexpr std::size_t kCopyPiece = 8192;
 template <typename Attempt>
 bool with_retry(Attempt attempt, RunError failure) {
   for (;;) {
-    errno = 0;
+    console::set_last_os_error(0);
     if (attempt()) return true;
-    failure.os_code = errno;
+    failure.os_code = console::last_os_error();
     if (report_error(failure) == Choice::Default) return false;
   }
 }
@@ -185,7 +185,7 @@ void copy_file(const std::string& from, const std::string& to) {
     // A directory opens for reading here but yields no bytes: it is no source.
     std::error_code ec;
     if (std::filesystem::is_directory(from, ec)) {
-      errno = EISDIR;
+      console::set_last_os_error(console::directory_os_error());
       return false;
     }
     source.reset(std::fopen(from.c_str(), "rb"));

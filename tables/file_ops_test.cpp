@@ -158,7 +158,9 @@ TEST_F(FileOpsTest, TargetThatCannotBeCreatedRaisesCreateError) {
   screen_.choose(2);
   copy_file("temp.mem", "nodir/vsave.mem");
   ASSERT_EQ(screen_.alerts().size(), 2u);
-  EXPECT_EQ(screen_.alerts()[1].lines, (std::vector<std::string>{"Error BASE/2012  Create error: nodir/vsave.mem", "(DOS Error 2)"}));
+  EXPECT_EQ(screen_.alerts()[1].lines,
+            (std::vector<std::string>{"Error BASE/2012  Create error: nodir/vsave.mem",
+                                      "(DOS Error " + std::to_string(testing_support::os_codes().file_in_missing_directory) + ")"}));
 }
 
 TEST_F(FileOpsTest, ShortWriteRaisesWriteErrorAndQuitEndsTheRun) {

@@ -545,7 +545,7 @@ TEST_F(EngineTest, CreateErrorsLeaveTheSlotEmpty) {
   ASSERT_EQ(screen.alerts().size(), 1u);
   EXPECT_EQ(screen.alerts()[0].lines,
             (std::vector<std::string>{"Error DBFNTX/1004  Create error: nodir/t.dbf",
-                                      "(DOS Error " + std::to_string(os_codes().table_in_missing_directory) + ")"}));
+                                      "(DOS Error " + std::to_string(os_codes().file_in_missing_directory) + ")"}));
   EXPECT_EQ(screen.alerts()[0].buttons, (std::vector<std::string>{"Quit", "Retry", "Default"}));
   EXPECT_EQ(engine.table_in(1), nullptr);
 }

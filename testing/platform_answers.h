@@ -5,11 +5,11 @@
 namespace testing_support {
 
 struct OsCodes {
-  // A table file created in a directory that does not exist: ENOENT (2);
+  // A file created in a directory that does not exist: ENOENT (2);
   // Windows: ERROR_PATH_NOT_FOUND (3).
-  int table_in_missing_directory = 0;
+  int file_in_missing_directory = 0;
   // A plain file created where a directory stands: EISDIR (21); Windows:
-  // the C library's EACCES (13).
+  // ERROR_ACCESS_DENIED (5).
   int file_over_directory = 0;
 };
 

@@ -1,4 +1,3 @@
-#include <cerrno>
 #include <windows.h>
 
 #include "testing/platform_answers.h"
@@ -6,7 +5,7 @@
 namespace testing_support {
 
 const OsCodes& os_codes() {
-  static const OsCodes codes{ERROR_PATH_NOT_FOUND, EACCES};
+  static const OsCodes codes{ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED};
   return codes;
 }
 

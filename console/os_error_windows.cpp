@@ -1,0 +1,21 @@
+#include "console/os_error.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <windows.h>
+
+namespace console {
+
+// The C library keeps the system's code of a failed call in _doserrno beside
+// its errno; a failure without a system call (a bad argument) leaves only
+// errno.
+int last_os_error() { return _doserrno != 0 ? static_cast<int>(_doserrno) : errno; }
+
+void set_last_os_error(int code) {
+  _doserrno = static_cast<unsigned long>(code);
+  errno = 0;
+}
+
+int directory_os_error() { return ERROR_ACCESS_DENIED; }
+
+}  // namespace console
