@@ -169,6 +169,20 @@ TEST(Program, EndOfInputTakesTheDefaults) {
   EXPECT_TRUE(fs::exists("p1.txt"));
 }
 
+// Standard input and output are bytes on every platform: a byte 26 is a key
+// that the form passes over (it does not end the input), and the screen
+// lines end in LF alone.
+TEST(Program, Byte26IsAKeyAndLinesEndInLineFeeds) {
+  ScratchDir dir;
+  write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
+  const RunResult run = run_program("n1\\r\x1a" "assn1\\r");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists("cit_ass.txt"));
+  EXPECT_FALSE(fs::exists("cit_inv.txt"));
+  EXPECT_NE(run.out.find("Begin with number"), std::string::npos);
+  EXPECT_EQ(run.out.find("\r\n"), std::string::npos);
+}
+
 // A snapshot file that cannot be created, answered with "d" (Default): the
 // run goes on without it; the copy then finds no temp.mem to read and raises
 // its own report, also answered with "d".
