@@ -1,3 +1,3 @@
-#include "driver/run_driver.h"
+#include "driver/command_line.h"
 
-int main() { return driver::run_program(); }
+int main(int argc, char** argv) { return driver::program_main(argc, argv); }

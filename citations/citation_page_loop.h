@@ -2,6 +2,9 @@
 // The page loop of the citation phase: every q<N>.txt from the start number
 // up to the first missing one, read into citing.dbf.
 
+namespace console {
+class Console;
+}
 namespace tables {
 class Engine;
 }
@@ -16,7 +19,9 @@ namespace citations {
 // without lines is passed over; only a missing q<N>.txt ends the loop. The
 // files and rows are those of the conversion followed by the page loop; the
 // pages after the one that ends the loop are converted when it has ended,
-// also when "Quit" in an error report ends it.
-void convert_and_run_citation_page_loop(tables::Engine& engine, long long start_number);
+// also when "Quit" in an error report ends it. With a console, the loop's
+// progress stands on its status line while the loop runs.
+void convert_and_run_citation_page_loop(tables::Engine& engine, long long start_number,
+                                        console::Console* progress_console = nullptr);
 
 }  // namespace citations

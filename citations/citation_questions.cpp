@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/platform.h"
+#include "download/downloader_run.h"
+#include "extract/page_context.h"
+#include "tables/safe_point.h"
+#include "summary/run_record.h"
 #include "tables/text_rules.h"
 
 namespace citations {
@@ -20,6 +23,7 @@ constexpr int kPromptColumn = 2;
 constexpr int kDownloadFieldColumn = 56;
 constexpr int kStartFieldColumn = 21;
 constexpr int kStartFieldWidth = 10;
+constexpr int kRefusalRow = 19;
 constexpr int kAnyKeyRow = 22;
 
 }  // namespace
@@ -38,34 +42,53 @@ std::string ask_download(console::Console& console) {
 }
 
 void run_citation_downloader(console::Console& console) {
-  const std::optional<std::string> program = console::find_program(kDownloaderName);
-  if (!program) {
-    console.print_line(kDownloaderMissing);
-    return;
+  const download::DownloaderRun run{kDownloaderName, 'q', {}};
+  switch (download::run_downloader(console, run)) {
+    case download::DownloadOutcome::Ran:
+      break;
+    case download::DownloadOutcome::NotFound:
+      console.print_line(kDownloaderMissing);
+      summary::run_record().message(kDownloaderMissing);
+      break;
+    case download::DownloadOutcome::CouldNotStart:
+      console.print_line(kDownloaderNotStarted);
+      summary::run_record().message(kDownloaderNotStarted);
+      break;
   }
-  console::delete_matching("q*.htm");
-  console::delete_matching("q*.txt");
-  console.run_command(console::program_command_line(*program));
 }
 
 long long ask_start_number(console::Console& console) {
   console.clear();
-  console.write_at(kQuestionRow, kPromptColumn, kStartPrompt);
-  std::vector<console::EditField> fields(1);
-  fields[0].row = kQuestionRow;
-  fields[0].col = kStartFieldColumn;
-  fields[0].width = kStartFieldWidth;
-  fields[0].kind = console::EditField::Kind::Numeric;
-  fields[0].number = 1;
-  console.write_at(kAnyKeyRow, kPromptColumn, kAnyKeyLabel);
-  console.run_form(fields);
-  return fields[0].number;
+  for (;;) {
+    console.write_at(kQuestionRow, kPromptColumn, kStartPrompt);
+    std::vector<console::EditField> fields(1);
+    fields[0].row = kQuestionRow;
+    fields[0].col = kStartFieldColumn;
+    fields[0].width = kStartFieldWidth;
+    fields[0].kind = console::EditField::Kind::Numeric;
+    fields[0].number = 1;
+    console.write_at(kAnyKeyRow, kPromptColumn, kAnyKeyLabel);
+    console.run_form(fields);
+    tables::safe_point();
+    if (extract::fits_page_key(fields[0].number)) return fields[0].number;
+    console.write_at(kRefusalRow, kPromptColumn, extract::kStartNumberRefusal);
+  }
 }
 
-long long ask_citation_questions(console::Console& console) {
+long long ask_citation_questions(console::Console& console, const GivenCitationAnswers& given) {
   // The answer keeps the field's width of one, so it is compared exactly.
-  if (text::exactly_equal(ask_download(console), "Y")) run_citation_downloader(console);
-  return ask_start_number(console);
+  bool download = false;
+  if (given.download) {
+    download = *given.download;
+  } else {
+    download = text::exactly_equal(ask_download(console), "Y");
+    tables::safe_point();
+  }
+  if (download) {
+    run_citation_downloader(console);
+    tables::safe_point();
+  }
+  return given.start_number ? *given.start_number : ask_start_number(console);
 }
 
 }  // namespace citations

@@ -57,6 +57,25 @@ TEST(CitationQuestionsTest, StartNumberIsTakenAsEntered) {
   }
 }
 
+// The page key holds ten characters: a start number beyond them is refused on
+// row 19 and asked again.
+TEST(CitationQuestionsTest, StartNumberThatDoesNotFitThePageKeyIsAskedAgain) {
+  for (const auto& [typed, number] : std::vector<std::pair<std::string, long long>>{
+           {"999999999", 999999999}, {"1000000000", 7}, {" -99999999", -99999999}, {"-100000000", 7}}) {
+    console::FakeConsole screen;
+    screen.type(typed);
+    if (typed.size() < 10) screen.press(Key::Enter);
+    screen.type("7");
+    screen.press(Key::Enter);
+    EXPECT_EQ(ask_start_number(screen), number) << typed;
+    const bool refused = number == 7;
+    EXPECT_EQ(screen.text_at(19, 2, 66),
+              refused ? "The page key holds start numbers from -99999999 to 999999999 only." : std::string(66, ' '))
+        << typed;
+    EXPECT_EQ(screen.keys_left(), refused ? 0u : 2u) << typed;
+  }
+}
+
 // Runs with PATH pointing at an empty directory, so that only the working
 // directory can hold kordel3.exe.
 class CitationDownloaderTest : public ::testing::Test {
@@ -75,7 +94,10 @@ class CitationDownloaderTest : public ::testing::Test {
   // (testing/fake_downloader_main.cpp).
   void install_fake_downloader() {
     testing_support::install_fake_downloader("kordel3.exe");
-    screen_.on_command([](const std::string& line) { console::run_shell_command(line); });
+    run_commands_for_real();
+  }
+  void run_commands_for_real() {
+    screen_.on_command_start([](const std::string& line) { return console::run_shell_command(line); });
   }
 
   testing_support::ScratchDir dir_;
@@ -103,6 +125,20 @@ TEST_F(CitationDownloaderTest, MissingDownloaderDeletesNothingAndSaysSo) {
   EXPECT_EQ(ask_citation_questions(screen_), 1);
   EXPECT_TRUE(screen_.commands().empty());
   EXPECT_EQ(screen_.printed(), std::vector<std::string>{kDownloaderMissing});
+  for (const char* kept : {"q1.htm", "q2.htm", "q1.txt", "q7.txt"}) {
+    EXPECT_EQ(testing_support::read_file(kept), "old") << kept;
+  }
+}
+
+TEST_F(CitationDownloaderTest, DownloaderThatCannotStartKeepsTheCitationPagesAndSaysSo) {
+  testing_support::write_file("kordel3.exe", std::string("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff\0\0", 16));
+  std::filesystem::permissions("kordel3.exe", std::filesystem::perms::owner_all);
+  run_commands_for_real();
+  screen_.type("y");
+  screen_.press(Key::Escape);
+  EXPECT_EQ(ask_citation_questions(screen_), 1);
+  EXPECT_EQ(screen_.commands().size(), 1u);
+  EXPECT_EQ(screen_.printed(), std::vector<std::string>{kDownloaderNotStarted});
   for (const char* kept : {"q1.htm", "q2.htm", "q1.txt", "q7.txt"}) {
     EXPECT_EQ(testing_support::read_file(kept), "old") << kept;
   }

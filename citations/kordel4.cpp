@@ -10,14 +10,16 @@
 
 namespace citations {
 
-void kordel4(tables::Engine& engine, console::Console& console) {
+void kordel4(tables::Engine& engine, console::Console& console) { kordel4(engine, console, GivenCitationAnswers{}); }
+
+void kordel4(tables::Engine& engine, console::Console& console, const GivenCitationAnswers& given) {
   tables::ProcedureFrame frame("KORDEL4", __LINE__);
-  const long long start_number = ask_citation_questions(console);
+  const long long start_number = ask_citation_questions(console, given);
 
   // The conversion of q<N>.htm runs page by page within the page loop.
   create_citation_tables(engine);
   import_patent_list(engine);
-  convert_and_run_citation_page_loop(engine, start_number);
+  convert_and_run_citation_page_loop(engine, start_number, &console);
 
   write_search_links(engine, console);
   lists::phase_reset(engine, console);

@@ -7,8 +7,8 @@ namespace console {
 void Console::print_line(std::string_view text) {
   show_line(text);
   if (echo_ != nullptr) {
-    std::fwrite("\r\n", 1, 2, echo_);
-    std::fwrite(text.data(), 1, text.size(), echo_);
+    echo_->append("\r\n");
+    echo_->append(text);
   }
 }
 

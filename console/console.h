@@ -1,11 +1,11 @@
 #pragma once
 // The text console: the one screen the program talks to. Three kinds stand
 // behind this interface: the terminal (ncurses on POSIX, the Win32 console on
-// Windows), the scripted console (keys as
-// bytes on standard input, screen as plain lines on standard output) and the
-// test double with a virtual screen.
+// Windows), the scripted console (keys as bytes on standard input, screen as
+// plain lines on standard output) and the test double with a virtual screen.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +13,6 @@
 #include "console/shell_command.h"
 
 namespace console {
-
-// The size of the terminal itself (not capped at the program's 80x25).
-struct ScreenSize {
-  int rows = 25;
-  int columns = 80;
-};
 
 enum class Key {
   Character,  // a printable character (KeyPress::ch)
@@ -52,6 +46,20 @@ struct EditField {
   long long number = 0;       // numeric value (Numeric)
 };
 
+// The size of a terminal in characters.
+struct ScreenSize {
+  int rows = 25;
+  int columns = 80;
+};
+
+// Where print_line copies its bytes while a list is printed: the echo file.
+class EchoFile {
+ public:
+  virtual ~EchoFile() = default;
+  // Appends the bytes to the file.
+  virtual void append(std::string_view bytes) = 0;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -68,27 +76,30 @@ class Console {
   // Writes bytes to the standard error stream.
   virtual void write_error(std::string_view bytes) = 0;
   // Releases the screen to a command line, runs it through the command
-  // interpreter, waits for it, and takes the screen back. Exit status ignored;
-  // CouldNotStart when the interpreter says it could not run the program.
+  // interpreter, waits for it, and takes the screen back. Exit status ignored
+  // but for whether the program could be started (see run_shell_command).
   virtual CommandStart run_command(const std::string& command_line) = 0;
 
-  // The size of the terminal; consoles without one answer 80x25.
+  // The size of the terminal itself (not capped at the 80x25 the program
+  // uses); consoles without a terminal answer 80x25.
   virtual ScreenSize screen_size() const { return {}; }
-  // Gives the terminal back at once, exactly once (later calls and the
-  // destructor do nothing more); afterwards write_error writes straight to
-  // the standard error stream.
+  // Gives the terminal back at once, exactly once: later calls and the
+  // destructor do nothing more, and write_error then writes straight to the
+  // standard error stream, where the text stays above the shell's prompt.
   virtual void release_screen() {}
   // One status line on the bottom row of the terminal; "" removes it and
   // restores what it covered. Consoles other than the terminal show nothing.
-  virtual void show_status(std::string_view text) { (void)text; }
+  virtual void show_status(std::string_view /*text*/) {}
 
   // Prints CR LF and `text` on the scrolling screen and, while an echo file is
   // set, appends the same bytes to it.
   void print_line(std::string_view text);
-  // Makes `file` the echo file (nullptr: printing goes to the screen only).
-  // The console does not own the file.
-  void set_echo_file(std::FILE* file) { echo_ = file; }
-  std::FILE* echo_file() const { return echo_; }
+  // Makes `file` the echo file (nullptr: printing goes to the screen only);
+  // an echo file set before is destroyed.
+  void set_echo_file(std::unique_ptr<EchoFile> file) { echo_ = std::move(file); }
+  EchoFile* echo_file() const { return echo_.get(); }
+  // Takes the echo file back; printing goes to the screen only afterwards.
+  std::unique_ptr<EchoFile> take_echo_file() { return std::move(echo_); }
 
   // Runs a form over `fields` with the key table of the start-up dialogue;
   // afterwards each field holds its accepted value.
@@ -102,7 +113,7 @@ class Console {
   virtual void show_field(const EditField& field, const std::string& shown, int cursor) = 0;
 
  private:
-  std::FILE* echo_ = nullptr;  // echo file, not owned
+  std::unique_ptr<EchoFile> echo_;  // echo file, or none
 };
 
 // The console for this process: the terminal (ncurses on POSIX, the Win32

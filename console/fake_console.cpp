@@ -55,6 +55,7 @@ int FakeConsole::alert(const std::vector<std::string>& lines, const std::vector<
 
 CommandStart FakeConsole::run_command(const std::string& command_line) {
   commands_.push_back(command_line);
+  if (on_command_start_) return on_command_start_(command_line);
   if (on_command_) on_command_(command_line);
   return CommandStart::Started;
 }

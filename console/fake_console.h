@@ -54,6 +54,11 @@ class FakeConsole : public Console {
   // Called with each command line run_command() receives (for example to
   // leave the files a companion program would leave).
   void on_command(std::function<void(const std::string&)> action) { on_command_ = std::move(action); }
+  // As on_command, for an action that also tells whether the command could
+  // be started (for example the real command interpreter).
+  void on_command_start(std::function<CommandStart(const std::string&)> action) {
+    on_command_start_ = std::move(action);
+  }
   // Called at each alert() before the choice is taken (for example to mend
   // what failed, so that "Retry" succeeds).
   void on_alert(std::function<void(const AlertCall&)> action) { on_alert_ = std::move(action); }
@@ -73,6 +78,8 @@ class FakeConsole : public Console {
   const std::vector<std::string>& commands() const { return commands_; }
   // All bytes written to the standard error stream.
   const std::string& error_bytes() const { return error_bytes_; }
+  // Every text given to show_status(), in order ("" removes the line).
+  const std::vector<std::string>& statuses() const { return statuses_; }
   // How many times clear() was called.
   int clears() const { return clears_; }
   // Cursor position of the field shown last while it was edited (-1 when the
@@ -86,6 +93,7 @@ class FakeConsole : public Console {
   int alert(const std::vector<std::string>& lines, const std::vector<std::string>& buttons) override;
   void write_error(std::string_view bytes) override { error_bytes_.append(bytes); }
   CommandStart run_command(const std::string& command_line) override;
+  void show_status(std::string_view text) override { statuses_.emplace_back(text); }
 
  protected:
   void show_line(std::string_view text) override { printed_.emplace_back(text); }
@@ -98,8 +106,10 @@ class FakeConsole : public Console {
   std::vector<std::string> printed_;                        // print_line texts
   std::vector<AlertCall> alerts_;                           // alert calls
   std::vector<std::string> commands_;                       // run_command lines
+  std::vector<std::string> statuses_;                       // show_status texts
   std::string error_bytes_;                                 // standard error stream
   std::function<void(const std::string&)> on_command_;      // run_command action
+  std::function<CommandStart(const std::string&)> on_command_start_;  // run_command action with its result
   std::function<void(const AlertCall&)> on_alert_;          // alert action
   int clears_ = 0;                                          // clear() calls
   int field_cursor_ = -1;                                   // see field_cursor()

@@ -138,20 +138,20 @@ TEST(FormTest, NegativeNumberIsTypedWithItsSign) {
 }
 
 TEST(FormTest, PrintLineEchoesCrLfAndText) {
+  struct KeptEcho : EchoFile {
+    explicit KeptEcho(std::string* bytes) : bytes_(bytes) {}
+    void append(std::string_view bytes) override { bytes_->append(bytes); }
+    std::string* bytes_;
+  };
   FakeConsole screen;
-  std::FILE* echo = std::tmpfile();
-  ASSERT_NE(echo, nullptr);
+  std::string echoed;
   screen.print_line("before");
-  screen.set_echo_file(echo);
+  screen.set_echo_file(std::make_unique<KeptEcho>(&echoed));
   screen.print_line("6543210");
   screen.print_line("");
   screen.set_echo_file(nullptr);
   screen.print_line("after");
-  std::rewind(echo);
-  char bytes[32] = {};
-  const std::size_t n = std::fread(bytes, 1, sizeof bytes, echo);
-  std::fclose(echo);
-  EXPECT_EQ(std::string(bytes, n), "\r\n6543210\r\n");
+  EXPECT_EQ(echoed, "\r\n6543210\r\n");
   EXPECT_EQ(screen.printed(), (std::vector<std::string>{"before", "6543210", "", "after"}));
 }
 

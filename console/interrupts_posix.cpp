@@ -1,29 +1,40 @@
 #include "console/interrupts.h"
 
+#include <atomic>
 #include <csignal>
-#include <initializer_list>
 
 namespace console {
 
 namespace {
 
-volatile std::sig_atomic_t first_interrupt = 0;
+// The handler may run on any thread; a lock-free atomic is safe to touch
+// from a signal handler.
+std::atomic<int> first_interrupt{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void note_interrupt(int signal_number) {
-  if (first_interrupt == 0) first_interrupt = signal_number;
+  int none = 0;
+  first_interrupt.compare_exchange_strong(none, signal_number);
 }
 
 }  // namespace
 
+// Without SA_RESTART a key wait on the terminal or on a pipe returns early
+// with EINTR, so an interrupt never waits for a key that may never come. A
+// signal the process was started ignoring (nohup, a background job) stays
+// ignored.
 void catch_interrupts() {
   struct sigaction action {};
   action.sa_handler = note_interrupt;
   sigemptyset(&action.sa_mask);
-  // Restarted calls: a read of the keyboard or a write goes on after the note.
-  action.sa_flags = SA_RESTART;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+  action.sa_flags = 0;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction before {};
+    sigaction(signal_number, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(signal_number, &action, nullptr);
+  }
 }
 
-int pending_interrupt() { return first_interrupt; }
+int pending_interrupt() { return first_interrupt.load(); }
 
 }  // namespace console

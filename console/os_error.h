@@ -12,8 +12,21 @@ namespace console {
 int last_os_error();
 // Sets the number, 0 to forget the last failure before a call.
 void set_last_os_error(int code);
-// The number for a directory where a file was wanted: EISDIR; Windows:
-// ERROR_ACCESS_DENIED, as opening a directory as a file gives there.
+
+// The numbers for failures the program tells of itself, without a call of
+// the system that failed:
+// a name under which nothing stands: ENOENT; Windows: ERROR_FILE_NOT_FOUND.
+int missing_file_os_error();
+// a directory where a file was wanted: EISDIR; Windows: ERROR_ACCESS_DENIED,
+// as opening a directory as a file gives there.
 int directory_os_error();
+// a FIFO, device or socket where a regular file was wanted: EINVAL; Windows:
+// ERROR_INVALID_PARAMETER.
+int not_regular_os_error();
+// a disk that is full: ENOSPC; Windows: ERROR_DISK_FULL.
+int disk_full_os_error();
+// a read or write that failed without a number: EIO; Windows:
+// ERROR_GEN_FAILURE.
+int io_os_error();
 
 }  // namespace console

@@ -16,6 +16,10 @@ void set_last_os_error(int code) {
   errno = 0;
 }
 
+int missing_file_os_error() { return ERROR_FILE_NOT_FOUND; }
 int directory_os_error() { return ERROR_ACCESS_DENIED; }
+int not_regular_os_error() { return ERROR_INVALID_PARAMETER; }
+int disk_full_os_error() { return ERROR_DISK_FULL; }
+int io_os_error() { return ERROR_GEN_FAILURE; }
 
 }  // namespace console

@@ -2,6 +2,7 @@
 // Platform calls outside the screen: the working directory's file names and
 // the companion programs; platform_posix.cpp and platform_windows.cpp.
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,5 +26,9 @@ std::optional<std::string> find_program(const std::string& name);
 // with "%" is handed over in the environment variable PATDBF_PROGRAM, which
 // the command line names.)
 std::string program_command_line(const std::string& program_path);
+// True when the open file is a regular file (not a FIFO, device, socket or,
+// on Windows, a pipe, console or directory): the check after the open, which
+// no renaming between a look at the name and the open can get round.
+bool open_file_is_regular(std::FILE* file);
 
 }  // namespace console

@@ -79,4 +79,9 @@ std::string program_command_line(const std::string& program_path) {
   return quoted;
 }
 
+bool open_file_is_regular(std::FILE* file) {
+  struct stat status {};
+  return ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 }  // namespace console

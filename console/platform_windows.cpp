@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <io.h>
 #include <windows.h>
 
 #include "console/platform.h"
@@ -115,6 +116,15 @@ std::string program_command_line(const std::string& program_path) {
   if (program_path.find('%') == std::string::npos) return "\"" + program_path + "\"";
   ::SetEnvironmentVariableA(kProgramVariable, program_path.c_str());
   return std::string("\"%") + kProgramVariable + "%\"";
+}
+
+// A disk file that is no directory; a reparse point (a symbolic link or a
+// junction) is followed by the open, so what was opened is its target.
+bool open_file_is_regular(std::FILE* file) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)));
+  if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  return ::GetFileInformationByHandle(handle, &info) != 0 && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 }  // namespace console

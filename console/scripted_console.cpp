@@ -1,6 +1,7 @@
 #include "console/scripted_console.h"
 
 #include "console/alert_keys.h"
+#include "console/interrupts.h"
 #include "console/shell_command.h"
 
 namespace console {
@@ -9,6 +10,9 @@ ScriptedConsole::ScriptedConsole(std::FILE* in, std::FILE* out, std::FILE* err)
     : in_(in), out_(out), err_(err), keys_([this] {
         // What the screen shows is out before the program waits for a key.
         std::fflush(out_);
+        // An interrupt ends the input: the read returns early when one
+        // arrives while it waits.
+        if (pending_interrupt() != 0) return -1;
         const int c = std::fgetc(in_);
         return c == EOF ? -1 : c;
       }) {}

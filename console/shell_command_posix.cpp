@@ -11,9 +11,8 @@ namespace console {
 
 namespace {
 
-// The exit statuses with which sh says it could not run a command: found but
-// not executable, and not found.
-constexpr int kCannotExecute = 126;
+// The exit statuses by which the shell says it could not run the program.
+constexpr int kFoundButNotRunnable = 126;
 constexpr int kNotFound = 127;
 
 }  // namespace
@@ -30,8 +29,9 @@ CommandStart run_shell_command(const std::string& command_line) {
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return CommandStart::Started;
   }
-  if (WIFEXITED(status) && (WEXITSTATUS(status) == kCannotExecute || WEXITSTATUS(status) == kNotFound)) {
-    return CommandStart::CouldNotStart;
+  if (WIFEXITED(status)) {
+    const int code = WEXITSTATUS(status);
+    if (code == kFoundButNotRunnable || code == kNotFound) return CommandStart::CouldNotStart;
   }
   return CommandStart::Started;
 }

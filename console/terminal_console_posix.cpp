@@ -2,12 +2,14 @@
 #include "console/terminal_console.h"
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <curses.h>
 #include <unistd.h>
 
 #include "console/alert_keys.h"
+#include "console/interrupts.h"
 #include "console/shell_command.h"
 
 namespace console {
@@ -54,6 +56,27 @@ KeyPress key_of(int c) {
   }
 }
 
+// A key wait is cut into spells of this length: an interrupt that arrives
+// just before a spell's read begins does not cut the read short, and is seen
+// when the spell is over.
+constexpr int kKeyWaitSpellMs = 100;
+
+// Waits for a key; an interrupt ends the wait as if the input had run out.
+// A read that fails before its spell is over is the end of the input.
+KeyPress wait_for_key(WINDOW* window) {
+  wtimeout(window, kKeyWaitSpellMs);
+  for (;;) {
+    if (pending_interrupt() != 0) return KeyPress{Key::EndOfInput, 0};
+    const auto began = std::chrono::steady_clock::now();
+    const int c = wgetch(window);
+    if (c != ERR) return key_of(c);
+    if (pending_interrupt() == 0 &&
+        std::chrono::steady_clock::now() - began < std::chrono::milliseconds(kKeyWaitSpellMs / 2)) {
+      return KeyPress{Key::EndOfInput, 0};
+    }
+  }
+}
+
 // Writes the bytes of `text` from the window's cursor, at most `room` of them.
 void put_text(WINDOW* window, std::string_view text, int room) {
   const int n = std::min(static_cast<int>(text.size()), std::max(room, 0));
@@ -87,15 +110,27 @@ TerminalConsole::TerminalConsole() {
   wrefresh(screen_);
 }
 
-TerminalConsole::~TerminalConsole() {
+TerminalConsole::~TerminalConsole() { release_screen(); }
+
+// Ending the screen twice would move the cursor back over what was written
+// to the terminal in between, so the screen is ended here and only here.
+void TerminalConsole::release_screen() {
+  if (released_) return;
+  released_ = true;
+  if (status_ != nullptr) delwin(status_);
+  status_ = nullptr;
   if (screen_ != stdscr) delwin(screen_);
+  screen_ = nullptr;
   endwin();
 }
+
+ScreenSize TerminalConsole::screen_size() const { return ScreenSize{LINES, COLS}; }
 
 int TerminalConsole::rows() const { return getmaxy(screen_); }
 int TerminalConsole::cols() const { return getmaxx(screen_); }
 
 void TerminalConsole::clear() {
+  if (released_) return;
   werase(screen_);
   wmove(screen_, 0, 0);
   wrefresh(screen_);
@@ -104,6 +139,7 @@ void TerminalConsole::clear() {
 }
 
 void TerminalConsole::write_at(int row, int col, std::string_view text) {
+  if (released_) return;
   if (row < 0 || row >= rows() || col < 0 || col >= cols()) return;
   wmove(screen_, row, col);
   put_text(screen_, text, cols() - col);
@@ -113,6 +149,7 @@ void TerminalConsole::write_at(int row, int col, std::string_view text) {
 }
 
 void TerminalConsole::show_field(const EditField& field, const std::string& shown, int cursor) {
+  if (released_) return;
   if (field.row < 0 || field.row >= rows() || field.col < 0 || field.col >= cols()) return;
   wmove(screen_, field.row, field.col);
   put_text(screen_, shown, cols() - field.col);
@@ -123,6 +160,7 @@ void TerminalConsole::show_field(const EditField& field, const std::string& show
 }
 
 void TerminalConsole::show_line(std::string_view text) {
+  if (released_) return;
   // CR LF: back to the first column, then one row down, the screen scrolling
   // up when the cursor is on its last row; long text wraps the same way.
   // Only printed lines scroll: a text written at the last place of the
@@ -141,12 +179,14 @@ void TerminalConsole::show_line(std::string_view text) {
 }
 
 KeyPress TerminalConsole::read_key() {
+  if (released_) return KeyPress{Key::EndOfInput, 0};
   wmove(screen_, cursor_row_, cursor_col_);
   wrefresh(screen_);
-  return key_of(wgetch(screen_));
+  return wait_for_key(screen_);
 }
 
 int TerminalConsole::alert(const std::vector<std::string>& lines, const std::vector<std::string>& buttons) {
+  if (released_) return quit_button(buttons);
   std::string button_row;
   for (const std::string& button : buttons) button_row += (button_row.empty() ? " " : "   ") + button + " ";
   int inner = static_cast<int>(button_row.size());
@@ -180,7 +220,7 @@ int TerminalConsole::alert(const std::vector<std::string>& lines, const std::vec
     }
     wrefresh(box_window);
   };
-  const int chosen = choose_button(buttons, [&] { return key_of(wgetch(box_window)); }, show);
+  const int chosen = choose_button(buttons, [&] { return wait_for_key(box_window); }, show);
 
   delwin(box_window);
   curs_set(1);
@@ -190,12 +230,13 @@ int TerminalConsole::alert(const std::vector<std::string>& lines, const std::vec
 }
 
 void TerminalConsole::write_error(std::string_view bytes) {
-  if (isatty(STDERR_FILENO)) endwin();
+  if (isatty(STDERR_FILENO)) release_screen();
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
   std::fflush(stderr);
 }
 
 CommandStart TerminalConsole::run_command(const std::string& command_line) {
+  if (released_) return run_shell_command(command_line);
   def_prog_mode();
   endwin();
   const CommandStart start = run_shell_command(command_line);
@@ -203,6 +244,41 @@ CommandStart TerminalConsole::run_command(const std::string& command_line) {
   touchwin(screen_);
   wrefresh(screen_);
   return start;
+}
+
+// The status line covers the terminal's bottom row, which is the screen's
+// last row unless the terminal has more rows than the screen; it is drawn in
+// reverse, and the cursor goes back to where the screen had it.
+void TerminalConsole::show_status(std::string_view text) {
+  if (released_) return;
+  if (text.empty()) {
+    restore_status_row();
+    return;
+  }
+  if (status_ == nullptr) status_ = newwin(1, std::min(COLS, kScreenCols), LINES - 1, 0);
+  if (status_ == nullptr) return;
+  wbkgd(status_, A_REVERSE);
+  werase(status_);
+  wmove(status_, 0, 0);
+  put_text(status_, text, getmaxx(status_));
+  wnoutrefresh(status_);
+  wmove(screen_, cursor_row_, cursor_col_);
+  wnoutrefresh(screen_);
+  doupdate();
+}
+
+void TerminalConsole::restore_status_row() {
+  if (status_ == nullptr) return;
+  const int row = getbegy(status_);
+  wbkgd(status_, A_NORMAL);
+  werase(status_);
+  wnoutrefresh(status_);
+  delwin(status_);
+  status_ = nullptr;
+  if (row < rows()) touchline(screen_, row, 1);
+  wmove(screen_, cursor_row_, cursor_col_);
+  wnoutrefresh(screen_);
+  doupdate();
 }
 
 }  // namespace console

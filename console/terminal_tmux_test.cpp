@@ -103,4 +103,24 @@ TEST_F(TerminalTmuxTest, PrintedLinesScrollTheScreenUp) {
   ASSERT_TRUE(eventually([&] { return fs::exists(result_) && fs::file_size(result_) > 0; }));
 }
 
+// The status line covers the bottom row while it stands, and what it covered
+// is back when it is removed; the cursor stays where the screen has it.
+TEST_F(TerminalTmuxTest, StatusLineCoversTheBottomRowAndGivesItBack) {
+  TmuxPane pane(std::string(PATDBF_TMUX_PROBE) + " " + shell_quoted(result_) + " status");
+  std::vector<std::string> rows;
+  ASSERT_TRUE(eventually([&] {
+    rows = pane.rows();
+    return row_text(rows, 24).find("Reading p7.htm") != std::string::npos;
+  })) << "the status line never appeared";
+  EXPECT_EQ(row_text(rows, 24).substr(0, 33), "Reading p7.htm, 12 pages a second");
+  EXPECT_EQ(pane.cursor(), "13 10");
+  pane.send("x");
+  ASSERT_TRUE(eventually([&] { return row_text(pane.rows(), 24).find("Reading") == std::string::npos; }))
+      << "the status line stayed";
+  EXPECT_EQ(row_text(pane.rows(), 24), "  bottom row text");
+  EXPECT_EQ(pane.cursor(), "13 10");
+  pane.send("x");
+  ASSERT_TRUE(eventually([&] { return fs::exists(result_) && fs::file_size(result_) > 0; }));
+}
+
 }  // namespace

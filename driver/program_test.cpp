@@ -5,7 +5,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include <sys/stat.h>
+
+#include "console/directory_lock.h"
 #include "tables/text_rules.h"
 #include "driver/snapshot_fixture.h"
 #include "testing/platform_answers.h"
@@ -157,6 +161,51 @@ TEST(Program, MissingDownloaderKeepsThePages) {
   EXPECT_EQ(to_hex(read_file("vsave.mem")), to_hex(expected));
 }
 
+// While another run holds the directory, a run touches nothing in it.
+TEST(Program, SecondRunInTheSameDirectoryTouchesNothing) {
+  ScratchDir dir;
+  write_file("p1.htm", small_page("RE41234", "Lamp"));
+  const console::DirectoryLock other_run;
+  ASSERT_TRUE(other_run.held());
+  const RunResult run = run_program("n\\r");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Another run of patdbf is using this directory; try again when it has ended.\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+// Links, FIFOs and devices under the names a run reads and writes: nothing is
+// written through a link (its target stays as it was, the name becomes a file
+// of the directory), nothing but a regular file is read, and nothing hangs.
+// A page that is no regular file ends its loop as a gap does, and the run
+// ends with exit status 1, since it could not read every page it was given.
+TEST(Program, OutputsAreFilesOfTheDirectoryAndOddInputsAreNotRead) {
+  ScratchDir dir;
+  fs::create_directory("outside");
+  write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
+  const std::vector<std::string> linked = {"p1.txt",  "list.txt", "ti.dbf",  "ti.dbt",   "nr.ntx",
+                                           "temp.mem", "vsave.mem", "temp.txt", "cited.txt", "list0.txt"};
+  for (const std::string& name : linked) {
+    write_file("outside/" + name, "the user's " + name);
+    fs::create_symlink(fs::absolute("outside/" + name), name);
+  }
+  ASSERT_EQ(::mkfifo("p2.htm", 0644), 0);
+  write_file("p3.htm", small_page("7,123,457", "After the FIFO"));
+  if (fs::is_character_file("/dev/zero")) fs::create_symlink("/dev/zero", "q1.txt");
+
+  const RunResult run = run_program("n1\\rinvn1\\r");
+  EXPECT_EQ(run.status, 1) << run.err;
+  for (const std::string& name : linked) {
+    EXPECT_EQ(read_file("outside/" + name), "the user's " + name) << name;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name))) << name;
+  }
+  EXPECT_EQ(read_file("p1.txt"), text::replace_all(small_page("7,123,456", "Widget cleaning device"), "\n", "\r\n"));
+  EXPECT_TRUE(fs::is_fifo("p2.htm"));
+  EXPECT_FALSE(fs::exists("p2.txt"));
+  EXPECT_FALSE(fs::exists("p3.txt"));
+  EXPECT_EQ(read_file("list.txt"), "7,123,456\r\r\nx\x1a");
+}
+
 // The end of input stands for Esc in every form: the defaults are taken.
 TEST(Program, EndOfInputTakesTheDefaults) {
   ScratchDir dir;
@@ -185,14 +234,15 @@ TEST(Program, Byte26IsAKeyAndLinesEndInLineFeeds) {
 
 // A snapshot file that cannot be created, answered with "d" (Default): the
 // run goes on without it; the copy then finds no temp.mem to read and raises
-// its own report, also answered with "d".
+// its own report, also answered with "d". The run ends with exit status 1,
+// as every run does that could not write one of its files.
 TEST(Program, SnapshotCreateErrorAnsweredWithDefault) {
   ScratchDir dir;
   write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
   fs::create_directory("temp.mem");
   write_file("temp.mem/keep", "user file");
   const RunResult run = run_program("n1\\rinvddn1\\r");
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.out.find("Error BASE/2006  Create error: temp.mem"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Error BASE/2012  Open error: temp.mem"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists("vsave.mem"));

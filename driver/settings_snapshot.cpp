@@ -27,6 +27,7 @@
 
 #include "console/os_error.h"
 #include "console/wildcard.h"
+#include "summary/run_record.h"
 #include "tables/error_report.h"
 #include "tables/error_table.h"
 #include "tables/file_ops.h"
@@ -132,14 +133,20 @@ void save_variables(const std::string& file_name, const std::vector<Variable>& v
   const std::string bytes = snapshot_bytes(variables, pattern, include);
   for (;;) {
     console::set_last_os_error(0);
+    tables::RunError error;
     const tables::FileHandle file = tables::create_file(name);
     if (file != -1) {
       tables::write_block(file, bytes);
-      tables::close_file(file);
+      const int write_error = tables::close_file(file);
+      if (write_error == 0) return;
+      error = tables::situation_error(tables::ErrorSituation::WriteTextFile, name, write_error);
+    } else {
+      error = tables::situation_error(tables::ErrorSituation::CreateSnapshot, name, console::last_os_error());
+    }
+    if (tables::report_error(error) == tables::Choice::Default) {
+      summary::run_record().file_not_written(name);
       return;
     }
-    const tables::RunError error = tables::situation_error(tables::ErrorSituation::CreateSnapshot, name, console::last_os_error());
-    if (tables::report_error(error) == tables::Choice::Default) return;
   }
 }
 

@@ -1,17 +1,22 @@
 #include "driver/startup_dialogue.h"
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "console/console.h"
-#include "console/platform.h"
-#include "tables/file_ops.h"
+#include "download/downloader_run.h"
+#include "extract/page_context.h"
+#include "summary/run_record.h"
+#include "tables/safe_point.h"
 #include "tables/text_rules.h"
 
 namespace driver {
 
 const char* const kDownloaderMissingLine =
     "The downloader dravo1.exe was not found; the pages present are used.";
+const char* const kDownloaderNotStartedLine =
+    "The downloader dravo1.exe could not be started; the pages present are used.";
 
 namespace {
 
@@ -22,6 +27,7 @@ using console::EditField;
 constexpr int kDownloadRow = 15;
 constexpr int kStartRow = 16;
 constexpr int kMapRow = 17;
+constexpr int kRefusalRow = 19;
 constexpr int kAnyKeyRow = 22;
 constexpr int kPromptCol = 2;
 constexpr int kDownloadFieldCol = 51;
@@ -71,43 +77,75 @@ std::string ask_download_answer(console::Console& console) {
   return text::upper(fields[0].value);
 }
 
-// The page files are the user's only copy once no downloader can fetch them
-// again, so they are deleted only when dravo1.exe is really there to run.
+// The page files are the user's only copy until the downloader has fetched
+// new ones, so they are kept when dravo1.exe is missing or cannot start.
 void download_pages(console::Console& console) {
-  const std::optional<std::string> downloader = console::find_program(kDownloaderName);
-  if (!downloader) {
-    console.print_line(kDownloaderMissingLine);
+  const download::DownloaderRun run{kDownloaderName, 'p', {"searches.txt"}};
+  switch (download::run_downloader(console, run)) {
+    case download::DownloadOutcome::Ran:
+      break;
+    case download::DownloadOutcome::NotFound:
+      console.print_line(kDownloaderMissingLine);
+      summary::run_record().message(kDownloaderMissingLine);
+      break;
+    case download::DownloadOutcome::CouldNotStart:
+      console.print_line(kDownloaderNotStartedLine);
+      summary::run_record().message(kDownloaderNotStartedLine);
+      break;
+  }
+}
+
+void ask_start_and_map(console::Console& console, StartupAnswers& answers, const GivenAnswers& given) {
+  if (given.start_number && given.map_choice) {
+    answers.start_number = *given.start_number;
+    answers.page_counter = answers.start_number;
+    answers.map_choice = *given.map_choice;
     return;
   }
-  tables::delete_file("searches.txt");
-  console::delete_matching("p*.htm");
-  console::delete_matching("p*.txt");
-  console.run_command(console::program_command_line(*downloader));
-}
-
-void ask_start_and_map(console::Console& console, StartupAnswers& answers) {
   console.clear();
+  bool refused = false;  // the refusal line stands on the screen
   for (;;) {
-    answers.start_number = 1;
-    answers.map_choice = "inv";
-    console.write_at(kStartRow, kPromptCol, kStartPrompt);
-    console.write_at(kMapRow, kPromptCol, kMapPrompt);
+    answers.start_number = given.start_number.value_or(1);
+    answers.map_choice = given.map_choice.value_or("inv");
+    std::vector<EditField> fields;
+    if (!given.start_number) {
+      console.write_at(kStartRow, kPromptCol, kStartPrompt);
+      fields.push_back(number_field(kStartRow, kSecondFormFieldCol, 10, answers.start_number));
+    }
+    if (!given.map_choice) {
+      console.write_at(kMapRow, kPromptCol, kMapPrompt);
+      fields.push_back(text_field(kMapRow, kSecondFormFieldCol, answers.map_choice));
+    }
     console.write_at(kAnyKeyRow, kPromptCol, kAnyKeyLabel);
-    std::vector<EditField> fields{number_field(kStartRow, kSecondFormFieldCol, 10, answers.start_number),
-                                  text_field(kMapRow, kSecondFormFieldCol, answers.map_choice)};
     console.run_form(fields);
-    answers.start_number = fields[0].number;
+    tables::safe_point();
+    if (!given.start_number) answers.start_number = fields.front().number;
+    if (!given.map_choice) answers.map_choice = text::lower(fields.back().value);
     answers.page_counter = answers.start_number;
-    answers.map_choice = text::lower(fields[1].value);
-    if (is_valid_map_choice(answers.map_choice)) return;
+    if (!extract::fits_page_key(answers.start_number)) {
+      console.write_at(kRefusalRow, kPromptCol, extract::kStartNumberRefusal);
+      refused = true;
+      continue;
+    }
+    if (!is_valid_map_choice(answers.map_choice)) continue;
+    if (refused) console.write_at(kRefusalRow, kPromptCol, std::string(std::strlen(extract::kStartNumberRefusal), ' '));
+    return;
   }
 }
 
-StartupAnswers run_startup_dialogue(console::Console& console) {
+StartupAnswers run_startup_dialogue(console::Console& console, const GivenAnswers& given) {
   StartupAnswers answers;
-  answers.download_answer = ask_download_answer(console);
-  if (text::exactly_equal(answers.download_answer, "Y")) download_pages(console);
-  ask_start_and_map(console, answers);
+  if (given.download_answer) {
+    answers.download_answer = *given.download_answer;
+  } else {
+    answers.download_answer = ask_download_answer(console);
+    tables::safe_point();
+  }
+  if (text::exactly_equal(answers.download_answer, "Y")) {
+    download_pages(console);
+    tables::safe_point();
+  }
+  ask_start_and_map(console, answers, given);
   return answers;
 }
 

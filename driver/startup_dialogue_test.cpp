@@ -10,6 +10,7 @@
 #include "console/shell_command.h"
 #include "testing/environment.h"
 #include "testing/fake_downloader.h"
+#include "summary/run_record.h"
 #include "testing/scratch_dir.h"
 
 namespace {
@@ -58,7 +59,7 @@ void write_earlier_run() {
 // Runs the commands the driver hands to the console through the real
 // command interpreter, as the process console does.
 void run_commands_for_real(FakeConsole& screen) {
-  screen.on_command([](const std::string& line) { console::run_shell_command(line); });
+  screen.on_command_start([](const std::string& line) { return console::run_shell_command(line); });
 }
 
 TEST(StartupDialogue, FirstScreen) {
@@ -105,7 +106,7 @@ TEST(StartupDialogue, StartNumberAndMapChoice) {
     const char* map;
   } cases[] = {
       {"1\rinv", 1, "inv"},      {"25\rass", 25, "ass"}, {"7\rASS", 7, "ass"},    {"3\rInV", 3, "inv"},
-      {"0\rinv", 0, "inv"},      {"-3\rinv", -3, "inv"}, {"\rass", 1, "ass"},     {"1234567890inv", 1234567890, "inv"},
+      {"0\rinv", 0, "inv"},      {"-3\rinv", -3, "inv"}, {"\rass", 1, "ass"},     {"999999999\rinv", 999999999, "inv"},
       {"12345678901\rinv", 1, "inv"},
       {"4x\rinv", 4, "inv"},     {"abc\rinv", 0, "inv"}, {"9\x1b", 1, "inv"},
   };
@@ -122,6 +123,39 @@ TEST(StartupDialogue, StartNumberAndMapChoice) {
     EXPECT_EQ(answers.start_number, c.start) << keys;
     EXPECT_EQ(answers.page_counter, c.start) << keys;
     EXPECT_EQ(answers.map_choice, c.map) << keys;
+  }
+}
+
+// The page key "n<N>" holds ten characters: a start number whose key would be
+// cut is refused on row 19 and the form asked again with its defaults; the
+// refusal is blanked out once an answer is accepted.
+TEST(StartupDialogue, StartNumberThatDoesNotFitThePageKeyIsAskedAgain) {
+  const struct {
+    const char* keys;  // '\r' is Enter
+    long long start;
+    const char* map;
+  } cases[] = {
+      {"999999999\rinv5\rass", 999999999, "inv"},
+      {"1000000000inv5\rass", 5, "ass"},
+      {" -99999999inv5\rass", -99999999, "inv"},
+      {"-100000000inv5\rass", 5, "ass"},
+  };
+  for (const auto& c : cases) {
+    FakeConsole screen;
+    for (char k : std::string(c.keys)) {
+      if (k == '\r') {
+        screen.press(Key::Enter);
+      } else {
+        screen.type(std::string(1, k));
+      }
+    }
+    driver::StartupAnswers answers;
+    driver::ask_start_and_map(screen, answers);
+    EXPECT_EQ(answers.start_number, c.start) << c.keys;
+    EXPECT_EQ(answers.page_counter, c.start) << c.keys;
+    EXPECT_EQ(answers.map_choice, c.map) << c.keys;
+    EXPECT_EQ(screen.clears(), 1) << c.keys;
+    EXPECT_EQ(screen.text_at(19, 2, 66), std::string(66, ' ')) << c.keys;
   }
 }
 
@@ -226,6 +260,27 @@ TEST(StartupDialogue, MissingDownloaderKeepsThePagesAndSaysSo) {
   for (const char* kept : {"searches.txt", "p1.htm", "p2.htm", "p1.txt", "p12.txt", "q1.htm", "pages.dat"}) {
     EXPECT_TRUE(fs::exists(kept)) << kept;
   }
+}
+
+// A Windows program on this system, say: it is there, but the command
+// interpreter cannot start it. The pages it was to replace stay.
+TEST(StartupDialogue, DownloaderThatCannotStartKeepsThePagesAndSaysSo) {
+  ScratchDir dir;
+  write_earlier_run();
+  write_file("dravo1.exe", std::string("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff\0\0", 16));
+  fs::permissions("dravo1.exe", fs::perms::owner_all);
+  summary::run_record().clear();
+  FakeConsole screen;
+  run_commands_for_real(screen);
+  screen.type("y");
+  driver::run_startup_dialogue(screen);
+  EXPECT_EQ(screen.commands().size(), 1u);
+  EXPECT_EQ(screen.printed(), std::vector<std::string>{driver::kDownloaderNotStartedLine});
+  EXPECT_EQ(summary::run_record().facts().messages, std::vector<std::string>{driver::kDownloaderNotStartedLine});
+  for (const char* kept : {"searches.txt", "p1.htm", "p2.htm", "p1.txt", "p12.txt", "q1.htm", "pages.dat"}) {
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+  }
+  EXPECT_EQ(read_file("p2.htm"), "old page 2");
 }
 
 }  // namespace

@@ -201,10 +201,15 @@ void write_expected(const fs::path& dir, const Files& files) {
   for (const auto& [name, bytes] : files) write_file(dir / name, dateless(name, bytes));
 }
 
-// What every run over the sample pages must show, whatever the pages hold.
+// What every run over the sample pages must show, whatever the pages hold:
+// on the error stream only the summary, which names every page read.
 void expect_sound_sample_run(const RunResult& run) {
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err.rfind("Summary of the run\n", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("\nPatent pages: 6 read, p1.htm to p6.htm; there is no p7.htm.\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\nCitation pages: 6 read, q1.htm to q6.htm; there is no q7.htm.\n"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
   EXPECT_EQ(run.files.count("data.dbf"), 0u) << "the line table outlives the run";
   EXPECT_EQ(run.files.at("vsave.mem"), run.files.at("temp.mem"));
   for (const auto& [name, bytes] : run.pages) EXPECT_EQ(bytes, read_file(kSamples / name)) << name;
@@ -269,7 +274,10 @@ TEST(WholeRun, NoPagesDefaultAtTheMissingPageIndex) {
   ScratchDir dir;
   const RunResult run = run_program("n1\\rinvdn1\\r", false);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err.rfind("Summary of the run\n", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("Error DBFNTX/1003  Open error: nr.ntx (DOS Error 2), answered \"Default\""),
+            std::string::npos)
+      << run.err;
   EXPECT_EQ(run.files.at("list.txt"), "x\x1a");
   EXPECT_EQ(run.files.at("cit_inv.txt"), "\x1a");
   EXPECT_EQ(run.files.at("list2.txt"), "x\x1a");

@@ -7,6 +7,12 @@ namespace extract {
 
 std::string page_key(long long page_number) { return "n" + text::number_text(page_number); }
 
+const char* const kStartNumberRefusal = "The page key holds start numbers from -99999999 to 999999999 only.";
+
+bool fits_page_key(long long page_number) {
+  return page_number >= kLowestKeyedPage && page_number <= kHighestKeyedPage;
+}
+
 // The key unfilled is a beginning of its own blank-filled key, which sorts
 // before every longer key that begins with it ("n1" before "n10"), so the
 // seek lands on the page's own record.

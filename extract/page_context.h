@@ -37,6 +37,13 @@ struct PageContext {
 // "n" followed by the page number text.
 std::string page_key(long long page_number);
 
+// The page numbers whose page key fits the ten characters of "nr" whole.
+inline constexpr long long kLowestKeyedPage = -99999999;
+inline constexpr long long kHighestKeyedPage = 999999999;
+bool fits_page_key(long long page_number);
+// The line that refuses a start number whose page key would be cut.
+extern const char* const kStartNumberRefusal;
+
 // Makes slot 2 current and positions the patent table on the page's own
 // record, found through the page index by the page key.
 void go_to_page_record(PageContext& page);

@@ -7,6 +7,7 @@
 #include "intake/page_normalizer.h"
 #include "intake/page_texts.h"
 #include "tables/file_ops.h"
+#include "tables/safe_point.h"
 #include "tables/table_engine.h"
 
 namespace extract {
@@ -40,7 +41,8 @@ void run_page_loop(tables::Engine& engine, long long start_number) {
   for (long long page_number = start_number;; ++page_number) {
     lines.clear();
     std::string file_name = intake::page_file_name('p', page_number, ".txt");
-    if (!tables::file_exists(file_name)) break;
+    // Only a regular file is read; anything else ends the loop as a gap does.
+    if (tables::file_presence(file_name) != tables::Presence::Regular) break;
     lines.load(file_name);
     lines.go_first();
     PageContext page{engine, lines, page_key(page_number)};
@@ -49,11 +51,13 @@ void run_page_loop(tables::Engine& engine, long long start_number) {
   }
 }
 
-void convert_and_run_page_loop(tables::Engine& engine, long long start_number) {
+void convert_and_run_page_loop(tables::Engine& engine, long long start_number, console::Console* progress_console) {
   engine.select(kLineSlot);
-  intake::PageTexts pages('p', start_number);
+  intake::PageTexts pages('p', start_number, progress_console);
   intake::LineTable lines(intake::kMainLineWidth);
-  for (long long page_number = start_number; pages.load(page_number, lines); ++page_number) {
+  for (long long page_number = start_number;; ++page_number) {
+    tables::safe_point_before_page('p', page_number);
+    if (!pages.load(page_number, lines)) break;
     lines.go_first();
     PageContext page{engine, lines, page_key(page_number)};
     run_extractors(page);

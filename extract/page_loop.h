@@ -1,6 +1,9 @@
 #pragma once
 // Table creation and the main page loop.
 
+namespace console {
+class Console;
+}
 namespace tables {
 class Engine;
 }
@@ -19,7 +22,9 @@ void run_page_loop(tables::Engine& engine, long long start_number);
 // from the conversion instead of reading the file back. The files and tables
 // are those of the conversion followed by the page loop: the pages after the
 // one that ends the loop are converted when it has ended, also when "Quit"
-// in an error report ends it.
-void convert_and_run_page_loop(tables::Engine& engine, long long start_number);
+// in an error report ends it. With a console, the loop's progress stands on
+// its status line while the loop runs.
+void convert_and_run_page_loop(tables::Engine& engine, long long start_number,
+                               console::Console* progress_console = nullptr);
 
 }  // namespace extract

@@ -191,20 +191,17 @@ TEST(ConvertAndRunPageLoop, LeavesTheFilesOfConversionThenPageLoop) {
     const char* what;
     std::vector<std::string> htm;      // pages downloaded
     std::vector<std::string> old_txt;  // text files left by an earlier run
-    bool p2_txt_is_a_directory;        // p2.txt cannot be created
   };
   const Case cases[] = {
-      {"pages 1 to 3", {"p1", "p2", "p3"}, {}, false},
-      {"gap after 2, older text files go on", {"p1", "p2", "p5"}, {"p3", "p4", "p9"}, false},
-      {"no pages at all", {}, {}, false},
-      {"p2.txt cannot be written", {"p1", "p2", "p3", "p4"}, {}, true},
+      {"pages 1 to 3", {"p1", "p2", "p3"}, {}},
+      {"gap after 2, older text files go on", {"p1", "p2", "p5"}, {"p3", "p4", "p9"}},
+      {"no pages at all", {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto set_up = [&] {
       for (const std::string& name : c.htm) testing_support::write_file(name + ".htm", page + name + "\n");
       for (const std::string& name : c.old_txt) testing_support::write_file(name + ".txt", "old\r\n" + page);
-      if (c.p2_txt_is_a_directory) std::filesystem::create_directory("p2.txt");
     };
     std::map<std::string, std::string> one_after_the_other;
     {

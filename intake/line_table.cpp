@@ -12,7 +12,9 @@
 
 #include "console/os_error.h"
 #include "intake/page_normalizer.h"
+#include "summary/run_record.h"
 #include "tables/error_report.h"
+#include "tables/file_ops.h"
 #include "tables/error_table.h"
 #include "tables/text_rules.h"
 
@@ -30,26 +32,21 @@ constexpr std::size_t kFirstBufferSize = 1 << 18;
 // cannot be opened or read.
 bool read_whole_file(const std::string& file_name, std::string& buffer, std::size_t& size) {
   size = 0;
-  std::FILE* file = std::fopen(file_name.c_str(), "rb");
-  if (file == nullptr) return false;
-  // Unbuffered: the reads go straight into the buffer.
-  std::setvbuf(file, nullptr, _IONBF, 0);
+  // Direct: the reads go straight into the buffer.
+  const tables::FileHandle file = tables::open_for_reading(file_name, tables::Buffering::Direct);
+  if (file == -1) return false;
   if (buffer.size() < kFirstBufferSize) buffer.resize(kFirstBufferSize);
-  bool ok = true;
   for (;;) {
     if (size == buffer.size()) buffer.resize(2 * buffer.size());
     const std::size_t wanted = buffer.size() - size;
-    const std::size_t n = std::fread(buffer.data() + size, 1, wanted, file);
+    const std::size_t n = tables::read_block(file, buffer.data() + size, wanted);
     size += n;
-    if (n < wanted) {
-      ok = std::ferror(file) == 0;
-      break;
-    }
+    if (n < wanted) break;
   }
-  const int saved = console::last_os_error();
-  std::fclose(file);
-  console::set_last_os_error(saved);
-  return ok;
+  const int error = tables::file_error(file);
+  tables::close_file(file);
+  console::set_last_os_error(error);
+  return error == 0;
 }
 
 // Calls `found(i)` for every i in [at, end) where bytes[i] is an LF, in
@@ -108,7 +105,10 @@ void LineTable::load(const std::string& file_name) {
     const tables::RunError error = tables::situation_error(tables::ErrorSituation::OpenTextImport, file_name, console::last_os_error());
     size_ = 0;
     tables::ProcedureFrame frame("APPEND_FROM_TEXT", __LINE__);
-    if (tables::report_error(error) == tables::Choice::Default) return;
+    if (tables::report_error(error) == tables::Choice::Default) {
+      summary::run_record().page_not_readable(file_name);
+      return;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "intake/page_normalizer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -25,6 +26,8 @@
 #include <immintrin.h>
 #endif
 
+#include "console/interrupts.h"
+#include "summary/run_record.h"
 #include "tables/file_ops.h"
 #include "tables/text_rules.h"
 
@@ -262,48 +265,67 @@ void PageTextWriter::write_blanks(std::uint64_t count) {
   }
 }
 
-// True when the output was created and every byte written; `kept`, when
-// given, then holds the bytes of the output in its first `*kept_length`
-// bytes. A page that comes in one read is made in memory and written at
-// once; a longer one is written as it is read.
-bool copy_page(tables::FileHandle input, const std::string& output_name, CopyBuffers& buffers, ConvertedPage* kept) {
-  bool complete = false;
+// The fault that weighs most: a page not read whole makes a wrong text
+// whatever was written, and a file not created is not written either.
+void note_fault(PageFault& fault, PageFault::Kind kind, int os_code) {
+  if (fault.kind != PageFault::Kind::None) return;
+  fault.kind = kind;
+  fault.os_code = os_code;
+}
+
+// Converts the page from `input` (-1 with `open_error` when it could not be
+// opened) into the output file; `kept`, when given, receives the text in its
+// first `size` bytes whatever became of the file. A page that comes in one
+// read is made in memory and written at once; a longer one is written as it
+// is read.
+PageFault copy_page(tables::FileHandle input, int open_error, const std::string& output_name, CopyBuffers& buffers,
+                    ConvertedPage* kept) {
+  PageFault fault;
+  if (input == -1) note_fault(fault, PageFault::Kind::NotRead, open_error);
   // Pages are read and written in large blocks, straight to and from the files.
   const tables::FileHandle output = tables::create_file(output_name, tables::Buffering::Direct);
-  if (output != -1) {
-    const std::size_t first = tables::read_block(input, buffers.in.get(), kChunkSize);
-    if (kept != nullptr) kept->line_feeds.clear();
-    if (first < kChunkSize) {
-      std::string& text = kept != nullptr ? kept->bytes : buffers.text;
-      std::size_t length = 0;
-      whole_page_text(buffers.in.get(), first, text, length, kept != nullptr ? &kept->line_feeds : nullptr);
-      complete = length == 0 || tables::write_block(output, std::string_view(text.data(), length)) == length;
-      if (kept != nullptr) {
-        kept->size = length;
-        kept->line_feeds_known = true;
-      }
-    } else {
-      if (kept != nullptr) kept->bytes.clear();
-      PageTextWriter writer(output, buffers.out.get(), kept != nullptr ? &kept->bytes : nullptr);
-      writer.add(buffers.in.get(), first);
-      for (;;) {
-        const std::size_t n = tables::read_block(input, buffers.in.get(), kChunkSize);
-        if (n > 0) writer.add(buffers.in.get(), n);
-        // A short read is the end of the file (or a failure, after which
-        // nothing more comes either).
-        if (n < kChunkSize) break;
-      }
-      writer.finish();
-      complete = writer.complete();
-      if (kept != nullptr) {
-        kept->size = kept->bytes.size();
-        kept->line_feeds_known = false;
-      }
+  if (output == -1) note_fault(fault, PageFault::Kind::NotCreated, errno);
+  bool complete = false;
+  const std::size_t first = tables::read_block(input, buffers.in.get(), kChunkSize);
+  if (kept != nullptr) kept->line_feeds.clear();
+  if (first < kChunkSize) {
+    std::string& text = kept != nullptr ? kept->bytes : buffers.text;
+    std::size_t length = 0;
+    whole_page_text(buffers.in.get(), first, text, length, kept != nullptr ? &kept->line_feeds : nullptr);
+    complete = length == 0 || tables::write_block(output, std::string_view(text.data(), length)) == length;
+    if (kept != nullptr) {
+      kept->size = length;
+      kept->line_feeds_known = true;
     }
-    tables::close_file(output);
+  } else {
+    if (kept != nullptr) kept->bytes.clear();
+    PageTextWriter writer(output, buffers.out.get(), kept != nullptr ? &kept->bytes : nullptr);
+    writer.add(buffers.in.get(), first);
+    for (;;) {
+      const std::size_t n = tables::read_block(input, buffers.in.get(), kChunkSize);
+      if (n > 0) writer.add(buffers.in.get(), n);
+      // A short read is the end of the file (or a failure, after which
+      // nothing more comes either).
+      if (n < kChunkSize) break;
+    }
+    writer.finish();
+    complete = writer.complete();
+    if (kept != nullptr) {
+      kept->size = kept->bytes.size();
+      kept->line_feeds_known = false;
+    }
   }
-  if (input != -1) tables::close_file(input);
-  return complete;
+  if (input != -1) {
+    if (const int read_error = tables::file_error(input)) note_fault(fault, PageFault::Kind::NotRead, read_error);
+    tables::close_file(input);
+  }
+  if (output != -1) {
+    const int write_error = tables::close_file(output);
+    if (!complete || write_error != 0) {
+      note_fault(fault, PageFault::Kind::NotWritten, write_error != 0 ? write_error : ENOSPC);
+    }
+  }
+  return fault;
 }
 
 }  // namespace
@@ -317,7 +339,17 @@ std::string page_file_name(char prefix, long long number, const char* extension)
 
 void convert_page(const std::string& input_name, const std::string& output_name) {
   CopyBuffers buffers;
-  copy_page(tables::open_for_reading(input_name, tables::Buffering::Direct), output_name, buffers, nullptr);
+  const tables::FileHandle input = tables::open_for_reading(input_name, tables::Buffering::Direct);
+  copy_page(input, errno, output_name, buffers, nullptr);
+}
+
+PageFault convert_page_again(char prefix, long long number, ConvertedPage& page) {
+  CopyBuffers buffers;
+  tables::Presence presence = tables::Presence::Missing;
+  const tables::FileHandle input =
+      tables::open_existing_for_reading(page_file_name(prefix, number, ".htm"), &presence, tables::Buffering::Direct);
+  const int open_error = errno;
+  return copy_page(input, open_error, page_file_name(prefix, number, ".txt"), buffers, &page);
 }
 
 void convert_pages(char prefix, long long start_number) { PageConversion(prefix, start_number).finish(); }
@@ -347,10 +379,17 @@ constexpr std::size_t kWindow = 16;
 // and yields only when the window is full; a worker that finds no room
 // sleeps until half the window is free.
 struct PageConversion::Shared {
+  // A page opened for conversion.
+  struct Claim {
+    std::uint64_t count = 0;          // the page's count from the start number
+    tables::FileHandle input = -1;    // its page file, -1 when it could not be opened
+    int open_error = 0;               // errno of that open
+  };
   struct Slot {
     std::atomic<bool> done{false};  // the page of this slot's count is converted
-    bool converted = false;         // its text file was written whole
-    ConvertedPage page;             // what was written, when converted
+    bool converted = false;         // its text is in `page`
+    PageFault fault;                // what went wrong with its files
+    ConvertedPage page;             // the text, when converted
   };
 
   Shared(char prefix_, long long start_number, std::size_t window)
@@ -366,12 +405,12 @@ struct PageConversion::Shared {
 
   // Opens the input of the next page and claims it; nullopt when there is no
   // next page (the conversion has ended). REQUIRES: claim_mutex is held.
-  std::optional<std::pair<std::uint64_t, tables::FileHandle>> claim_next();
+  std::optional<Claim> claim_next();
   // Writes the text file of the page of `count` from `input`; true when it was
   // written whole, and then `kept` holds it.
-  bool convert_claimed(std::uint64_t count, tables::FileHandle input, CopyBuffers& buffers, ConvertedPage& kept);
+  bool convert_claimed(const Claim& claim, CopyBuffers& buffers, ConvertedPage& kept, PageFault& fault);
   // Converts a claimed page ahead of the loop into its slot.
-  void convert_into_slot(const std::pair<std::uint64_t, tables::FileHandle>& claim, CopyBuffers& buffers);
+  void convert_into_slot(const Claim& claim, CopyBuffers& buffers);
   // Wakes the sleeping workers when the conversion has ended or half the
   // window is free.
   void wake_workers();
@@ -389,35 +428,42 @@ struct PageConversion::Shared {
   std::vector<Slot> slots;                  // one per page in flight
 };
 
-std::optional<std::pair<std::uint64_t, tables::FileHandle>> PageConversion::Shared::claim_next() {
+// A page file that is no regular file ends the conversion as a missing one
+// would: a FIFO or device would hang it or feed it without end.
+std::optional<PageConversion::Shared::Claim> PageConversion::Shared::claim_next() {
   if (ended) return std::nullopt;
   const std::uint64_t count = next_claimed;
-  bool exists = false;
-  const tables::FileHandle input = tables::open_existing_for_reading(
-      page_file_name(prefix, static_cast<long long>(start + count), ".htm"), &exists, tables::Buffering::Direct);
+  const std::string name = page_file_name(prefix, static_cast<long long>(start + count), ".htm");
+  tables::Presence presence = tables::Presence::Missing;
+  const tables::FileHandle input = tables::open_existing_for_reading(name, &presence, tables::Buffering::Direct);
+  const int open_error = errno;
+  const bool exists = presence == tables::Presence::Regular;
+  if (presence == tables::Presence::NotRegular) summary::run_record().page_not_readable(name);
   if (!exists || count == last) {
     ended = true;
     wake_workers();
     if (!exists) return std::nullopt;
   }
   next_claimed = count + 1;
-  return std::make_pair(count, input);
+  return Claim{count, input, open_error};
 }
 
-bool PageConversion::Shared::convert_claimed(std::uint64_t count, tables::FileHandle input, CopyBuffers& buffers,
-                                             ConvertedPage& kept) {
+bool PageConversion::Shared::convert_claimed(const Claim& claim, CopyBuffers& buffers, ConvertedPage& kept,
+                                             PageFault& fault) {
   try {
-    return copy_page(input, page_file_name(prefix, static_cast<long long>(start + count), ".txt"), buffers, &kept);
+    fault = copy_page(claim.input, claim.open_error,
+                      page_file_name(prefix, static_cast<long long>(start + claim.count), ".txt"), buffers, &kept);
+    return true;
   } catch (const std::exception&) {
     // No memory for a huge page: the loop reads its text file, if any.
+    fault = PageFault{};
     return false;
   }
 }
 
-void PageConversion::Shared::convert_into_slot(const std::pair<std::uint64_t, tables::FileHandle>& claim,
-                                               CopyBuffers& buffers) {
-  Slot& ahead = slot(claim.first);
-  ahead.converted = convert_claimed(claim.first, claim.second, buffers, ahead.page);
+void PageConversion::Shared::convert_into_slot(const Claim& claim, CopyBuffers& buffers) {
+  Slot& ahead = slot(claim.count);
+  ahead.converted = convert_claimed(claim, buffers, ahead.page, ahead.fault);
   ahead.done = true;
 }
 
@@ -437,12 +483,21 @@ PageConversion::PageConversion(char prefix, long long start_number)
   }
 }
 
-PageConversion::~PageConversion() { finish(); }
+// An interrupted run stops at once instead of converting the rest.
+PageConversion::~PageConversion() {
+  if (console::pending_interrupt() != 0) {
+    stop();
+  } else {
+    finish();
+  }
+}
 
 void PageConversion::convert_ahead() {
   Shared& shared = *shared_;
   CopyBuffers buffers;
   for (;;) {
+    // The pages already claimed are all written by those who claimed them.
+    if (shared.ended) return;
     if (!shared.has_room()) {
       std::unique_lock<std::mutex> lock(shared.sleep_mutex);
       ++shared.sleeping;
@@ -450,7 +505,7 @@ void PageConversion::convert_ahead() {
       --shared.sleeping;
       continue;
     }
-    std::optional<std::pair<std::uint64_t, tables::FileHandle>> claim;
+    std::optional<Shared::Claim> claim;
     {
       const std::lock_guard<std::mutex> lock(shared.claim_mutex);
       // The loop or another worker may have claimed the room meanwhile.
@@ -464,10 +519,11 @@ void PageConversion::convert_ahead() {
 
 // While the next page is not converted, the loop converts one itself: the
 // next page when no worker has begun it, otherwise one ahead into its slot.
-bool PageConversion::convert(ConvertedPage& page) {
+bool PageConversion::convert(ConvertedPage& page, PageFault& fault) {
   Shared& shared = *shared_;
   const std::uint64_t count = shared.next_taken;
   Shared::Slot& slot = shared.slot(count);
+  fault = PageFault{};
   while (!slot.done) {
     std::unique_lock<std::mutex> lock(shared.claim_mutex, std::try_to_lock);
     if (lock.owns_lock() && shared.ended && count >= shared.next_claimed) return false;
@@ -477,11 +533,11 @@ bool PageConversion::convert(ConvertedPage& page) {
       continue;
     }
     const bool next_page = shared.next_claimed == count;
-    const std::optional<std::pair<std::uint64_t, tables::FileHandle>> claim = shared.claim_next();
+    const std::optional<Shared::Claim> claim = shared.claim_next();
     lock.unlock();
     if (!claim) continue;
     if (next_page) {
-      const bool converted = shared.convert_claimed(count, claim->second, *buffers_, page);
+      const bool converted = shared.convert_claimed(*claim, *buffers_, page, fault);
       take_next();
       return converted;
     }
@@ -489,6 +545,7 @@ bool PageConversion::convert(ConvertedPage& page) {
   }
   const bool converted = slot.converted;
   if (converted) std::swap(page, slot.page);
+  fault = slot.fault;
   slot.done = false;
   take_next();
   return converted;
@@ -500,9 +557,21 @@ void PageConversion::take_next() {
   if (shared.half_free()) shared.wake_workers();
 }
 
+void PageConversion::stop() {
+  {
+    const std::lock_guard<std::mutex> lock(shared_->claim_mutex);
+    shared_->ended = true;
+  }
+  shared_->wake_workers();
+  for (std::thread& worker : workers_) {
+    if (worker.joinable()) worker.join();
+  }
+}
+
 void PageConversion::finish() {
   ConvertedPage unused;
-  while (!shared_->ended || shared_->next_taken < shared_->next_claimed) convert(unused);
+  PageFault ignored;
+  while (!shared_->ended || shared_->next_taken < shared_->next_claimed) convert(unused, ignored);
   for (std::thread& worker : workers_) {
     if (worker.joinable()) worker.join();
   }

@@ -29,6 +29,19 @@ struct ConvertedPage {
   bool line_feeds_known = false;        // line_feeds lists every LF of the file
 };
 
+// What went wrong with the files of one page's conversion; the text itself is
+// made in memory all the same.
+struct PageFault {
+  enum class Kind {
+    None,
+    NotRead,     // the page file could not be opened or read whole
+    NotCreated,  // the text file could not be created
+    NotWritten,  // a write to the text file failed or came short
+  };
+  Kind kind = Kind::None;
+  int os_code = 0;  // errno of the failure
+};
+
 struct CopyBuffers;
 
 // The conversion of one prefix's pages, for a page loop that takes each page
@@ -38,7 +51,8 @@ struct CopyBuffers;
 // their numbers, so no page is opened before the pages below it are known to
 // exist, and the files written are exactly those of convert_pages(prefix,
 // start). Destroying the conversion (also while an exception leaves the loop)
-// converts the pages the loop has not reached and waits for the threads.
+// converts the pages the loop has not reached and waits for the threads;
+// once an interrupt is pending it only stops (see stop()).
 class PageConversion {
  public:
   PageConversion(char prefix, long long start_number);
@@ -47,13 +61,17 @@ class PageConversion {
   PageConversion& operator=(const PageConversion&) = delete;
 
   // The next page: the start number's on the first call, then one more each
-  // time. True when its text file was created and written whole: `page`
-  // then holds it (the buffers `page` held before go back to the conversion).
-  // False when it was not, and for every number from the first whose input
-  // file is missing on.
-  bool convert(ConvertedPage& page);
+  // time. True when its text was made: `page` then holds it (the buffers
+  // `page` held before go back to the conversion), and `fault` tells whether
+  // the page file was read whole and the text file written whole. False when
+  // there was no memory for the text, and for every number from the first
+  // whose input file is missing (or no regular file, which is noted) on.
+  bool convert(ConvertedPage& page, PageFault& fault);
   // Waits until the pages from the next one on are converted.
   void finish();
+  // Opens no further page, lets the pages begun be written whole and waits
+  // for the threads: every page text file is then whole or as it was.
+  void stop();
 
  private:
   struct Shared;
@@ -68,6 +86,9 @@ class PageConversion {
 // Copies one page file into its text form. An input that cannot be read gives
 // an empty output; an output that cannot be created is left as it is.
 void convert_page(const std::string& input_name, const std::string& output_name);
+// Converts page `number` once more, on the calling thread, into `page` and
+// its text file (after a fault, to try again).
+PageFault convert_page_again(char prefix, long long number, ConvertedPage& page);
 
 // "<prefix><N><extension>", N in decimal without blanks: page_file_name('p', 7, ".txt") is "p7.txt".
 std::string page_file_name(char prefix, long long number, const char* extension);

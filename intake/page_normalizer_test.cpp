@@ -155,8 +155,10 @@ TEST(PageConversion, HandsBackTheTextFileAndItsLines) {
   intake::ConvertedPage page;
   intake::LineTable taken(7);
   intake::LineTable loaded(7);
+  intake::PageFault fault;
   for (long long n = 1; n < number; ++n) {
-    ASSERT_TRUE(conversion.convert(page)) << n;
+    ASSERT_TRUE(conversion.convert(page, fault)) << n;
+    ASSERT_EQ(fault.kind, intake::PageFault::Kind::None) << n;
     const std::string file = read_file("p" + std::to_string(n) + ".txt");
     ASSERT_EQ(std::string(page.bytes.data(), page.size), file) << n;
     taken.take_page(page);
@@ -166,7 +168,7 @@ TEST(PageConversion, HandsBackTheTextFileAndItsLines) {
       ASSERT_EQ(taken.raw(), loaded.raw()) << n << " line " << loaded.position();
     }
   }
-  EXPECT_FALSE(conversion.convert(page));
+  EXPECT_FALSE(conversion.convert(page, fault));
 }
 
 // The loop may be left at any page (an error report's "Quit" throws out of
@@ -178,7 +180,8 @@ TEST(PageConversion, LeftEarlyStillConvertsEveryPageUpToTheFirstMissing) {
   {
     intake::PageConversion conversion('p', 1);
     intake::ConvertedPage page;
-    ASSERT_TRUE(conversion.convert(page));
+    intake::PageFault fault;
+    ASSERT_TRUE(conversion.convert(page, fault));
     EXPECT_EQ(std::string(page.bytes.data(), page.size), "page 1\r\n");
   }
   for (int n = 1; n <= 40; ++n) EXPECT_EQ(read_file("p" + std::to_string(n) + ".txt"), "page " + std::to_string(n) + "\r\n");
@@ -186,8 +189,9 @@ TEST(PageConversion, LeftEarlyStillConvertsEveryPageUpToTheFirstMissing) {
   EXPECT_FALSE(std::filesystem::exists("p42.txt"));
 }
 
-// A page whose text file cannot be written is handed out as not converted,
-// in its place among the others; the numbers run up to the largest one.
+// A page whose text file cannot be created is handed out with its text and
+// the fault, in its place among the others; the numbers run up to the
+// largest one.
 TEST(PageConversion, PagesInOrderUpToTheLargestNumber) {
   ScratchDir dir;
   const long long largest = std::numeric_limits<long long>::max();
@@ -196,12 +200,16 @@ TEST(PageConversion, PagesInOrderUpToTheLargestNumber) {
   std::filesystem::create_directory("p" + std::to_string(largest - 1) + ".txt");
   intake::PageConversion conversion('p', largest - 2);
   intake::ConvertedPage page;
-  EXPECT_TRUE(conversion.convert(page));
-  EXPECT_FALSE(conversion.convert(page));
-  ASSERT_TRUE(conversion.convert(page));
+  intake::PageFault fault;
+  EXPECT_TRUE(conversion.convert(page, fault));
+  EXPECT_EQ(fault.kind, intake::PageFault::Kind::None);
+  ASSERT_TRUE(conversion.convert(page, fault));
+  EXPECT_EQ(fault.kind, intake::PageFault::Kind::NotCreated);
+  EXPECT_EQ(std::string(page.bytes.data(), page.size), "x\r\n");
+  ASSERT_TRUE(conversion.convert(page, fault));
   EXPECT_EQ(std::string(page.bytes.data(), page.size), "last\r\n");
-  EXPECT_FALSE(conversion.convert(page));
-  EXPECT_FALSE(conversion.convert(page));
+  EXPECT_FALSE(conversion.convert(page, fault));
+  EXPECT_FALSE(conversion.convert(page, fault));
 }
 
 TEST(PageNormalizer, HeldBlanksAcrossTheReadBuffer) {

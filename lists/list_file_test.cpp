@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "console/fake_console.h"
+#include "summary/run_record.h"
 #include "tables/error_report.h"
+#include "tables/io_faults.h"
 #include "testing/scratch_dir.h"
 
 namespace lists {
@@ -187,16 +189,6 @@ TEST(ListCopy, FullPiecesKeepTheirBlanksTheLastShortPieceLosesThem) {
   EXPECT_EQ(copied("\r\nAB" + full_piece, 4, false), "AB" + full_piece);
 }
 
-TEST(ListCopy, MissingListFileLeavesAnEmptyFinalFile) {
-  testing_support::ScratchDir dir;
-  write_file("final.txt", "old");
-  write_file("other.txt", "kept");
-  copy_list("absent.txt", "final.txt", 4, true);
-  EXPECT_TRUE(std::filesystem::exists("final.txt"));
-  EXPECT_EQ(read_file("final.txt"), "");
-  EXPECT_EQ(read_file("other.txt"), "kept");
-}
-
 TEST(ListCopy, LeavesTheListFileInPlace) {
   testing_support::ScratchDir dir;
   const std::string list_file = list_file_bytes({"RE41234"}, "x");
@@ -207,8 +199,14 @@ TEST(ListCopy, LeavesTheListFileInPlace) {
 
 class EchoFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { tables::set_report_console(&screen_); }
-  void TearDown() override { tables::set_report_console(nullptr); }
+  void SetUp() override {
+    tables::set_report_console(&screen_);
+    summary::run_record().clear();
+  }
+  void TearDown() override {
+    tables::fail_io_call(0);
+    tables::set_report_console(nullptr);
+  }
 
   testing_support::ScratchDir dir_;
   console::FakeConsole screen_;
@@ -263,6 +261,89 @@ TEST_F(EchoFileTest, QuitOnTheCreateErrorEndsTheRun) {
   screen_.choose(0);
   EXPECT_THROW(open_echo_file(screen_, "list0.txt"), tables::QuitRun);
   EXPECT_NE(screen_.error_bytes().find("Error TERM/2013  Create error: list0.txt"), std::string::npos);
+}
+
+// The calls of one list: the create of the echo file (1), a write per
+// printed piece, the close (the last call, also a write).
+TEST_F(EchoFileTest, WriteThatFailsIsReportedWhenTheListIsCompleteAndRetryWritesItWhole) {
+  open_echo_file(screen_, "list0.txt");
+  tables::fail_io_call(2);
+  screen_.print_line("RE41234");
+  screen_.print_line("x");
+  screen_.choose(1);  // Retry
+  close_echo_file(screen_);
+  ASSERT_EQ(screen_.alerts().size(), 1u);
+  EXPECT_EQ(screen_.alerts()[0].lines,
+            (std::vector<std::string>{"Error BASE/2016  Write error: list0.txt", "(DOS Error 28)"}));
+  EXPECT_EQ(read_file("list0.txt"), list_file_bytes({"RE41234"}, "x"));
+  EXPECT_TRUE(summary::run_record().facts().files_not_written.empty());
+}
+
+TEST_F(EchoFileTest, WriteThatFailsAnsweredDefaultNamesTheListFileAndItsCopy) {
+  open_echo_file(screen_, "list0.txt");
+  tables::fail_io_call(3);
+  screen_.print_line("RE41234");
+  screen_.print_line("x");
+  screen_.choose(2);  // Default
+  close_echo_file(screen_);
+  copy_list("list0.txt", "list.txt", 4, true);
+  const summary::RunFacts facts = summary::run_record().facts();
+  EXPECT_EQ(facts.files_not_written, (std::vector<std::string>{"list0.txt"}));
+  EXPECT_EQ(facts.lists_not_replaced, (std::vector<std::string>{"list.txt"}));
+  EXPECT_EQ(screen_.alerts().size(), 1u);
+}
+
+// Each failure of the list copy raises its report; after "Default" the final
+// file is left as it was and named; "Retry" copies again from the start.
+TEST_F(EchoFileTest, ListCopyFaultsAreReported) {
+  struct Case {
+    const char* what;
+    std::uint64_t failing_call;  // 0: none injected
+    bool final_is_directory;
+    bool list_file_missing;
+    std::vector<std::string> alert;
+  };
+  const Case cases[] = {
+      {"list file missing", 0, false, true, {"Error BASE/2011  Read error: list0.txt", "(DOS Error 2)"}},
+      {"final file a directory", 0, true, false, {"Error BASE/2012  Create error: list.txt", "(DOS Error 21)"}},
+      {"list file open fails", 1, false, false, {"Error BASE/2011  Read error: list0.txt", "(DOS Error 5)"}},
+      {"final file create fails", 2, false, false, {"Error BASE/2012  Create error: list.txt", "(DOS Error 28)"}},
+      {"first read fails", 3, false, false, {"Error BASE/2011  Read error: list0.txt", "(DOS Error 5)"}},
+      {"first write fails", 4, false, false, {"Error BASE/2016  Write error: list.txt", "(DOS Error 28)"}},
+  };
+  const std::string list_file = list_file_bytes({"RE41234", "RE41235"}, "x");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool retry : {false, true}) {
+      summary::run_record().clear();
+      console::FakeConsole screen;
+      tables::set_report_console(&screen);
+      std::filesystem::remove_all("list.txt");
+      std::filesystem::remove("list0.txt");
+      if (c.final_is_directory) {
+        std::filesystem::create_directory("list.txt");
+      } else {
+        write_file("list.txt", "old");
+      }
+      if (!c.list_file_missing) write_file("list0.txt", list_file);
+      screen.on_alert([&](const console::FakeConsole::AlertCall&) {
+        std::filesystem::remove_all("list.txt");
+        write_file("list0.txt", list_file);
+      });
+      screen.choose(retry ? 1 : 2);
+      tables::fail_io_call(c.failing_call);
+      copy_list("list0.txt", "list.txt", 4, true);
+      tables::fail_io_call(0);
+      ASSERT_EQ(screen.alerts().size(), 1u);
+      EXPECT_EQ(screen.alerts()[0].lines, c.alert);
+      if (retry) {
+        EXPECT_EQ(read_file("list.txt"), final_file_bytes({"RE41234", "RE41235"}, "x", true));
+        EXPECT_TRUE(summary::run_record().facts().lists_not_replaced.empty());
+      } else {
+        EXPECT_EQ(summary::run_record().facts().lists_not_replaced, (std::vector<std::string>{"list.txt"}));
+      }
+    }
+  }
 }
 
 }  // namespace

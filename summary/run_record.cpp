@@ -29,12 +29,19 @@ void RunRecord::page_read(char prefix, long long number) {
 
 void RunRecord::page_loop_ended(char prefix, long long first_missing) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  reach(prefix).stopped_at = first_missing;
+  PageLoopReach& r = reach(prefix);
+  r.stopped_at = first_missing;
+  r.ended = true;
 }
 
 void RunRecord::set_current_page(const std::string& page_file) {
   const std::lock_guard<std::mutex> lock(mutex_);
   current_page_ = page_file;
+}
+
+std::string RunRecord::current_page() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return current_page_;
 }
 
 void RunRecord::message(const std::string& line) {
@@ -44,9 +51,21 @@ void RunRecord::message(const std::string& line) {
 
 void RunRecord::default_answer(const std::string& error_message) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  std::string line = error_message + ": answered \"Default\"";
+  std::string line = error_message + ", answered \"Default\"";
   if (!current_page_.empty()) line += " at " + current_page_;
   facts_.messages.push_back(line);
+}
+
+void RunRecord::quit_answer(const std::string& error_message) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (!facts_.stopped_by.empty()) return;
+  facts_.stopped_by = error_message + ", answered \"Quit\"";
+  if (!current_page_.empty()) facts_.stopped_by += " at " + current_page_;
+}
+
+void RunRecord::run_stopped(const std::string& reason) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (facts_.stopped_by.empty()) facts_.stopped_by = reason;
 }
 
 void RunRecord::page_text_not_written(const std::string& name) {
@@ -74,6 +93,13 @@ void RunRecord::file_not_written(const std::string& name) {
   add_once(facts_.files_not_written, name);
 }
 
+bool RunRecord::claim_summary() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (summary_claimed_) return false;
+  summary_claimed_ = true;
+  return true;
+}
+
 RunFacts RunRecord::facts() const {
   const std::lock_guard<std::mutex> lock(mutex_);
   return facts_;
@@ -83,6 +109,7 @@ void RunRecord::clear() {
   const std::lock_guard<std::mutex> lock(mutex_);
   facts_ = RunFacts{};
   current_page_.clear();
+  summary_claimed_ = false;
 }
 
 RunRecord& run_record() {

@@ -19,6 +19,7 @@ struct PageLoopReach {
   long long first_read = 0;    // number of the first page read (when pages_read > 0)
   long long last_read = 0;     // number of the last page read (when pages_read > 0)
   long long stopped_at = 0;    // the first number without a page, which ended the loop
+  bool ended = false;          // the loop reached stopped_at (false: the run stopped within it)
 };
 
 // Everything noted so far, as one value.
@@ -31,6 +32,7 @@ struct RunFacts {
   std::vector<std::string> pages_not_readable;        // page files that are no regular file or cannot be read
   std::vector<std::string> lists_not_replaced;        // list files that could not be replaced
   std::vector<std::string> files_not_written;         // any other output that was not written whole
+  std::string stopped_by;                             // why the run ended early; "" when it ran to its end
 };
 
 class RunRecord {
@@ -49,16 +51,27 @@ class RunRecord {
   // The page file the run is working on ("p7.htm"), named with a "Default"
   // answer; "" between pages.
   void set_current_page(const std::string& page_file);
+  // The page file set last ("" between pages).
+  std::string current_page() const;
   // A line the run showed the user (a downloader not found, ...).
   void message(const std::string& line);
   // An error report answered "Default": its message, with the current page.
   void default_answer(const std::string& error_message);
+  // An error report answered "Quit": the run stops there.
+  void quit_answer(const std::string& error_message);
+  // The run stops before its end for `reason` ("Interrupted at page 7"); the
+  // first reason noted is kept.
+  void run_stopped(const std::string& reason);
 
   void page_text_not_written(const std::string& name);
   void page_text_read_as_it_stood(const std::string& name);
   void page_not_readable(const std::string& name);
   void list_file_not_replaced(const std::string& name);
   void file_not_written(const std::string& name);
+
+  // True on the first call of a run only: the summary is written once,
+  // whichever way of ending the run gets to it first.
+  bool claim_summary();
 
   RunFacts facts() const;
   // Forgets everything (for tests that run several runs in one process).
@@ -71,6 +84,7 @@ class RunRecord {
   mutable std::mutex mutex_;  // the conversion's threads note beside the loop
   RunFacts facts_;
   std::string current_page_;  // "" between pages
+  bool summary_claimed_ = false;
 };
 
 // The record of this process.

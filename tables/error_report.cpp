@@ -3,12 +3,16 @@
 #include <iostream>
 
 #include "console/console.h"
+#include "summary/run_record.h"
+#include "tables/safe_point.h"
 
 namespace tables {
 
 namespace {
 
 console::Console* report_console = nullptr;  // where the box is shown; not owned
+ErrorAnswer error_answer = ErrorAnswer::Ask;  // who chooses the button
+bool quitting = false;                       // "Quit" was chosen: the run is closing down
 
 std::vector<ActiveProcedure>& procedures() {
   static std::vector<ActiveProcedure> active;
@@ -44,6 +48,32 @@ std::string quit_report(const RunError& error) {
   return report;
 }
 
+// The button chosen for the report: in the box, or the one the run answers
+// every report with.
+int chosen_button(const std::vector<std::string>& lines, const std::vector<std::string>& buttons) {
+  switch (error_answer) {
+    case ErrorAnswer::Quit:
+      return 0;
+    case ErrorAnswer::Default:
+      for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i] == "Default") return static_cast<int>(i);
+      }
+      return 0;
+    case ErrorAnswer::Ask:
+      break;
+  }
+  const int chosen = report_console->alert(lines, buttons);
+  // An interrupt ends the box's key wait; it stops the run, not "Quit".
+  stop_if_interrupted();
+  return chosen;
+}
+
+// The message with its error-code text, as the run record keeps it.
+std::string noted_message(const RunError& error) {
+  const std::string code = os_code_text(error);
+  return code.empty() ? error_message(error) : error_message(error) + " " + code;
+}
+
 }  // namespace
 
 std::string error_message(const RunError& error) {
@@ -64,17 +94,19 @@ std::string os_code_text(const RunError& error) {
   return "(DOS Error " + std::to_string(error.os_code) + ")";
 }
 
-Choice report_error(const RunError& error) {
-  if (fails_quietly(error)) return Choice::Default;
-  const std::vector<std::string> buttons = buttons_of(error);
+namespace {
+
+// Writes the report of "Quit" and ends the run. From then on, the errors met
+// while the run closes its tables are written below it, without a box: the
+// user has already chosen.
+[[noreturn]] void quit_run(const RunError& error) {
+  if (quitting) {
+    summary::run_record().message(noted_message(error));
+  } else {
+    summary::run_record().quit_answer(noted_message(error));
+  }
+  quitting = true;
   if (report_console != nullptr) {
-    std::vector<std::string> lines{error_message(error)};
-    const std::string code = os_code_text(error);
-    if (!code.empty()) lines.push_back(code);
-    const int chosen = report_console->alert(lines, buttons);
-    if (chosen > 0 && chosen < static_cast<int>(buttons.size())) {
-      return buttons[static_cast<std::size_t>(chosen)] == "Retry" ? Choice::Retry : Choice::Default;
-    }
     report_console->write_error(quit_report(error));
   } else {
     std::cerr << quit_report(error) << std::flush;
@@ -82,7 +114,32 @@ Choice report_error(const RunError& error) {
   throw QuitRun{1};
 }
 
-void set_report_console(console::Console* console) { report_console = console; }
+}  // namespace
+
+Choice report_error(const RunError& error) {
+  if (fails_quietly(error)) return Choice::Default;
+  if (quitting) quit_run(error);
+  const std::vector<std::string> buttons = buttons_of(error);
+  if (report_console != nullptr) {
+    std::vector<std::string> lines{error_message(error)};
+    const std::string code = os_code_text(error);
+    if (!code.empty()) lines.push_back(code);
+    const int chosen = chosen_button(lines, buttons);
+    if (chosen > 0 && chosen < static_cast<int>(buttons.size())) {
+      if (buttons[static_cast<std::size_t>(chosen)] == "Retry") return Choice::Retry;
+      summary::run_record().default_answer(noted_message(error));
+      return Choice::Default;
+    }
+  }
+  quit_run(error);
+}
+
+void set_report_console(console::Console* console) {
+  report_console = console;
+  quitting = false;
+}
+
+void set_error_answer(ErrorAnswer answer) { error_answer = answer; }
 
 ProcedureFrame::ProcedureFrame(const char* name, int line) { procedures().push_back(ActiveProcedure{name, line}); }
 

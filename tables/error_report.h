@@ -38,11 +38,20 @@ std::string os_code_text(const RunError& error);
 
 // Shows the alert box until a button is chosen. Returns Retry or Default;
 // after "Quit" writes the report to the standard error stream and throws
-// QuitRun.
+// QuitRun. Once "Quit" has been chosen, every later report (raised while the
+// run closes its tables) is written below the first at once, without a box,
+// and throws QuitRun as well.
 Choice report_error(const RunError& error);
 
 // The console the report is shown on; must be set before the first report.
+// Setting it begins a new run: a "Quit" of an earlier one is forgotten.
 void set_report_console(console::Console* console);
+
+// Who answers the reports: the user in the box (Ask), or the run itself
+// without a box, always "Quit" (Quit) or "Default" where it is offered and
+// "Quit" where it is not (Default).
+enum class ErrorAnswer { Ask, Quit, Default };
+void set_error_answer(ErrorAnswer answer);
 
 // Marks a procedure as active for the "Called from" lines of the report.
 class ProcedureFrame {

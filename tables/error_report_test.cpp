@@ -91,6 +91,37 @@ TEST_F(ErrorReportTest, RetryAndDefaultAreReturned) {
   EXPECT_EQ(screen_.error_bytes(), "");
 }
 
+// --on-error: the run answers every report itself, without a box; "Default"
+// where it is offered and "Quit" where not.
+TEST_F(ErrorReportTest, AnswerGivenBeforehandChoosesWithoutTheBox) {
+  const struct {
+    ErrorAnswer answer;
+    bool can_default;
+    bool quits;
+  } cases[] = {
+      {ErrorAnswer::Default, true, false},
+      {ErrorAnswer::Default, false, true},
+      {ErrorAnswer::Quit, true, true},
+  };
+  for (const auto& c : cases) {
+    console::FakeConsole screen;
+    set_report_console(&screen);
+    set_error_answer(c.answer);
+    RunError error = open_error_ti();
+    error.can_default = c.can_default;
+    if (c.quits) {
+      EXPECT_THROW(report_error(error), QuitRun);
+      EXPECT_EQ(screen.error_bytes(), "\r\nError DBFNTX/1001  Open error: ti.dbf (DOS Error 2)");
+    } else {
+      EXPECT_EQ(report_error(error), Choice::Default);
+      EXPECT_EQ(screen.error_bytes(), "");
+    }
+    EXPECT_TRUE(screen.alerts().empty());
+  }
+  set_error_answer(ErrorAnswer::Ask);
+  set_report_console(&screen_);
+}
+
 TEST_F(ErrorReportTest, ButtonsFollowTheAllowedChoices) {
   RunError error = open_error_ti();
   error.can_retry = false;

@@ -32,6 +32,9 @@ constexpr ErrorRow kErrorTable[] = {
     {ErrorSituation::CreateEchoFile, "TERM", 2013, "Create error", Names::File, true, true},
     {ErrorSituation::CreateSnapshot, "BASE", 2006, "Create error", Names::File, true, true},
     {ErrorSituation::WorkareaNotInUse, "DBCMD", 2001, "Workarea not in use", Names::Operation, false, false},
+    {ErrorSituation::CreateTextFile, "BASE", 2012, "Create error", Names::File, true, true},
+    {ErrorSituation::WriteTextFile, "BASE", 2016, "Write error", Names::File, true, true},
+    {ErrorSituation::ReadTextFile, "BASE", 2011, "Read error", Names::File, true, true},
 };
 
 }  // namespace

@@ -24,6 +24,9 @@ enum class ErrorSituation {
   CreateEchoFile,    // echo file cannot be created
   CreateSnapshot,    // save variables: the settings file cannot be created
   WorkareaNotInUse,  // any table operation on an empty slot
+  CreateTextFile,    // a page text or list file cannot be created
+  WriteTextFile,     // a write to a page text, list, echo or settings file is short
+  ReadTextFile,      // a page file, list file or copy source cannot be read
 };
 
 // The error of `situation` about `name` (a file name; a field name for the

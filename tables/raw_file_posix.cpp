@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "console/os_error.h"
+#include "tables/io_faults.h"
+
 namespace tables {
 
 RawFile::~RawFile() { close(); }
@@ -12,6 +15,42 @@ RawFile::~RawFile() { close(); }
 namespace {
 
 int descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+
+// Only a regular file is opened: the kind is checked before the open (a FIFO
+// would block in it, O_NONBLOCK spares the rest) and again on the open file.
+int open_regular(const std::string& name, int flags, std::intptr_t* handle) {
+  struct stat before {};
+  if (::stat(name.c_str(), &before) != 0) return errno;
+  if (!S_ISREG(before.st_mode)) return S_ISDIR(before.st_mode) ? EISDIR : EINVAL;
+  if (io_call_fails(IoCall::Open)) return console::last_os_error();
+  const int fd = ::open(name.c_str(), flags | O_NONBLOCK);
+  if (fd < 0) return errno;
+  struct stat after {};
+  if (::fstat(fd, &after) != 0 || !S_ISREG(after.st_mode)) {
+    ::close(fd);
+    return EINVAL;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  *handle = fd;
+  return 0;
+}
+
+// A link, FIFO, device or socket under a name of the working directory is
+// removed, and the file is made anew without following a link, so nothing is
+// written through it.
+int create_regular(const std::string& name, std::intptr_t* handle) {
+  if (io_call_fails(IoCall::Create)) return console::last_os_error();
+  struct stat existing {};
+  const bool in_working_directory = name.find('/') == std::string::npos;
+  if (in_working_directory && ::lstat(name.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+      !S_ISDIR(existing.st_mode)) {
+    ::unlink(name.c_str());
+  }
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+  if (fd < 0) return errno;
+  *handle = fd;
+  return 0;
+}
 
 }  // namespace
 
@@ -28,20 +67,17 @@ RawFile& RawFile::operator=(RawFile&& other) noexcept {
 
 int RawFile::open_existing(const std::string& name) {
   close();
-  handle_ = ::open(name.c_str(), O_RDWR);
-  return handle_ < 0 ? errno : 0;
+  return open_regular(name, O_RDWR, &handle_);
 }
 
 int RawFile::open_read_only(const std::string& name) {
   close();
-  handle_ = ::open(name.c_str(), O_RDONLY);
-  return handle_ < 0 ? errno : 0;
+  return open_regular(name, O_RDONLY, &handle_);
 }
 
 int RawFile::create(const std::string& name) {
   close();
-  handle_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-  return handle_ < 0 ? errno : 0;
+  return create_regular(name, &handle_);
 }
 
 void RawFile::close() {
@@ -54,6 +90,7 @@ void RawFile::close() {
 IoStatus RawFile::read_at(std::uint64_t offset, char* buffer, std::size_t n, std::size_t* got) const {
   *got = 0;
   if (!is_open()) return IoStatus::failed(EBADF);
+  if (n > 0 && io_call_fails(IoCall::Read)) return IoStatus::failed(console::last_os_error());
   while (*got < n) {
     ssize_t r = ::pread(descriptor(handle_), buffer + *got, n - *got, static_cast<off_t>(offset + *got));
     if (r < 0) {
@@ -75,6 +112,7 @@ IoStatus RawFile::read_exact(std::uint64_t offset, char* buffer, std::size_t n) 
 
 IoStatus RawFile::write_at(std::uint64_t offset, const char* bytes, std::size_t n) {
   if (!is_open()) return IoStatus::failed(EBADF);
+  if (n > 0 && io_call_fails(IoCall::Write)) return IoStatus::failed(console::last_os_error());
   std::size_t done = 0;
   while (done < n) {
     ssize_t w = ::pwrite(descriptor(handle_), bytes + done, n - done, static_cast<off_t>(offset + done));
@@ -90,6 +128,7 @@ IoStatus RawFile::write_at(std::uint64_t offset, const char* bytes, std::size_t 
 
 IoStatus RawFile::truncate(std::uint64_t length) {
   if (!is_open()) return IoStatus::failed(EBADF);
+  if (io_call_fails(IoCall::Write)) return IoStatus::failed(console::last_os_error());
   if (::ftruncate(descriptor(handle_), static_cast<off_t>(length)) != 0) return IoStatus::failed(errno);
   return {};
 }

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <windows.h>
 
+#include "console/os_error.h"
+#include "tables/io_faults.h"
+
 // Table files on Windows: every transfer names its offset in an OVERLAPPED
 // structure (synchronous handles honour it), so files above 2 GiB and 4 GiB
 // read and write as below. The files are shared for reading, writing and
-// deleting as POSIX files are; error codes are those of GetLastError.
+// deleting as POSIX files are; error codes are those of GetLastError. Only
+// disk files are read or written: a device name (NUL, CON, COM1) opens
+// something else, and a symbolic link or junction under a table's name is
+// removed before the create, so nothing is written through it.
 
 namespace tables {
 
@@ -29,10 +35,40 @@ OVERLAPPED at_offset(std::uint64_t offset) {
   return where;
 }
 
+// A directory fails in CreateFile itself (it needs FILE_FLAG_BACKUP_SEMANTICS).
+bool is_disk_file(HANDLE h) { return ::GetFileType(h) == FILE_TYPE_DISK; }
+
 int open_with(std::intptr_t* handle, const std::string& name, DWORD access, DWORD disposition) {
   HANDLE h = ::CreateFileA(name.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
+  if (!is_disk_file(h)) {
+    ::CloseHandle(h);
+    return ERROR_INVALID_PARAMETER;
+  }
   *handle = handle_value(h);
-  return h == INVALID_HANDLE_VALUE ? static_cast<int>(::GetLastError()) : 0;
+  return 0;
+}
+
+// As the POSIX side: a name under which nothing stands, or a directory, is
+// told before the open is counted as one.
+int open_present(std::intptr_t* handle, const std::string& name, DWORD access, DWORD disposition) {
+  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return static_cast<int>(::GetLastError());
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ERROR_ACCESS_DENIED;
+  if (io_call_fails(IoCall::Open)) return console::last_os_error();
+  return open_with(handle, name, access, disposition);
+}
+
+// A reparse point (symbolic link, junction) under a name of the working
+// directory: DeleteFile removes the link, never its target. A directory link
+// stays, and the create then fails on it.
+void remove_link(const std::string& name) {
+  if (name.find_first_of("/\:") != std::string::npos) return;
+  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    ::DeleteFileA(name.c_str());
+  }
 }
 
 }  // namespace
@@ -52,16 +88,18 @@ RawFile& RawFile::operator=(RawFile&& other) noexcept {
 
 int RawFile::open_existing(const std::string& name) {
   close();
-  return open_with(&handle_, name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+  return open_present(&handle_, name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
 }
 
 int RawFile::open_read_only(const std::string& name) {
   close();
-  return open_with(&handle_, name, GENERIC_READ, OPEN_EXISTING);
+  return open_present(&handle_, name, GENERIC_READ, OPEN_EXISTING);
 }
 
 int RawFile::create(const std::string& name) {
   close();
+  if (io_call_fails(IoCall::Create)) return console::last_os_error();
+  remove_link(name);
   return open_with(&handle_, name, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
 }
 
@@ -75,6 +113,7 @@ void RawFile::close() {
 IoStatus RawFile::read_at(std::uint64_t offset, char* buffer, std::size_t n, std::size_t* got) const {
   *got = 0;
   if (!is_open()) return IoStatus::failed(ERROR_INVALID_HANDLE);
+  if (n > 0 && io_call_fails(IoCall::Read)) return IoStatus::failed(console::last_os_error());
   while (*got < n) {
     OVERLAPPED where = at_offset(offset + *got);
     const DWORD want = static_cast<DWORD>(std::min(n - *got, kMaxTransfer));
@@ -99,6 +138,7 @@ IoStatus RawFile::read_exact(std::uint64_t offset, char* buffer, std::size_t n) 
 
 IoStatus RawFile::write_at(std::uint64_t offset, const char* bytes, std::size_t n) {
   if (!is_open()) return IoStatus::failed(ERROR_INVALID_HANDLE);
+  if (n > 0 && io_call_fails(IoCall::Write)) return IoStatus::failed(console::last_os_error());
   std::size_t done = 0;
   while (done < n) {
     OVERLAPPED where = at_offset(offset + done);
@@ -115,6 +155,7 @@ IoStatus RawFile::write_at(std::uint64_t offset, const char* bytes, std::size_t 
 
 IoStatus RawFile::truncate(std::uint64_t length) {
   if (!is_open()) return IoStatus::failed(ERROR_INVALID_HANDLE);
+  if (io_call_fails(IoCall::Write)) return IoStatus::failed(console::last_os_error());
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
   if (!::SetFileInformationByHandle(win_handle(handle_), FileEndOfFileInfo, &end, sizeof end)) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 
+#include "summary/run_record.h"
 #include "tables/dbf_file.h"
 #include "tables/error_report.h"
 #include "tables/error_table.h"
@@ -196,19 +197,30 @@ class TableImpl {
   mutable std::array<SeenFieldName, kFieldNameCache> field_names_{};
 };
 
+// A file that is there but cannot be opened or read, unlike a missing one,
+// leaves the run short of what the file holds.
+void note_unusable(const IoStatus& status, const std::string& file) {
+  if (status.kind != IoStatus::Kind::Unopened || status.os_code != ENOENT) {
+    summary::run_record().file_not_written(file);
+  }
+}
+
 bool TableImpl::open(const std::string& file_name) {
   file_name_ = file_name;
-  if (!until_done([&] { return dbf_.open(file_name); },
+  IoStatus last;
+  if (!until_done([&] { return last = dbf_.open(file_name); },
                   [](const IoStatus& s, const std::string& f) { return open_error(s, 1001, f); }, file_name)) {
     dbf_.close();
+    note_unusable(last, file_name);
     return false;
   }
   if (dbf_.has_memo()) {
     memo_name_ = memo_name_for(file_name);
-    if (!until_done([&] { return memo_.open(memo_name_); },
+    if (!until_done([&] { return last = memo_.open(memo_name_); },
                     [](const IoStatus& s, const std::string& f) { return open_error(s, 1002, f); }, memo_name_)) {
       dbf_.close();
       memo_.close();
+      note_unusable(last, memo_name_);
       return false;
     }
   }
@@ -231,6 +243,7 @@ bool TableImpl::create(const std::string& file_name, const std::vector<FieldInfo
   };
   if (!until_done([&] { return dbf_.create(file_name, fields); }, table_error, file_name)) {
     dbf_.close();
+    summary::run_record().file_not_written(file_name);
     return false;
   }
   if (dbf_.has_memo()) {
@@ -241,6 +254,7 @@ bool TableImpl::create(const std::string& file_name, const std::vector<FieldInfo
     if (!until_done([&] { return memo_.create(memo_name_); }, memo_error, memo_name_)) {
       dbf_.close();
       memo_.close();
+      summary::run_record().file_not_written(memo_name_);
       return false;
     }
   }
@@ -251,22 +265,34 @@ bool TableImpl::create(const std::string& file_name, const std::vector<FieldInfo
   return true;
 }
 
+// Every step of the close is tried, also after one that failed: a header
+// that is not rewritten would say the table holds fewer records than it does.
+// The first report that ends the run is passed on once all are done.
 void TableImpl::close() {
   if (!open_) return;
   // A report below that ends the run must not come again when the table is
   // destroyed on the way out.
   open_ = false;
-  write_back();
-  close_index();
-  check_write(dbf_.flush(), file_name_);
-  if (memo_.is_open()) check_write(memo_.flush(), memo_name_);
+  std::optional<QuitRun> quit;
+  const auto step = [&quit](const auto& action) {
+    try {
+      action();
+    } catch (const QuitRun& q) {
+      if (!quit) quit = q;
+    }
+  };
+  step([&] { write_back(); });
+  step([&] { close_index(); });
+  step([&] { check_write(dbf_.flush(), file_name_); });
+  if (memo_.is_open()) step([&] { check_write(memo_.flush(), memo_name_); });
   if (appended_) {
     appended_ = false;
-    check_write(dbf_.write_header(count_), file_name_);
+    step([&] { check_write(dbf_.write_header(count_), file_name_); });
   }
   dbf_.close();
   memo_.close();
   condition_ = nullptr;
+  if (quit) throw *quit;
 }
 
 // ---- positions
@@ -278,6 +304,8 @@ void TableImpl::read_records(std::uint32_t first, std::uint32_t n, char* buffer)
     RunError e = engine_error(1010, "Read error", file_name_, true, true);
     e.os_code = status.os_code;
     if (report_error(e) != Choice::Retry) {
+      // What is made from blank records is not what the table holds.
+      summary::run_record().file_not_written(file_name_);
       std::memset(buffer, ' ', static_cast<std::size_t>(n) * dbf_.record_length());
       return;
     }
@@ -467,6 +495,7 @@ std::string TableImpl::read_memo(int i) const {
   if (!memo_.read_text(block, &text).ok()) {
     RunError e = engine_error(1010, "Read error", memo_name_, false, true);
     report_error(e);
+    summary::run_record().file_not_written(memo_name_);
   }
   return text;
 }
@@ -535,6 +564,8 @@ bool TableImpl::guard_index(Step step) {
                                                              : engine_error(1012, "Corruption detected", name, false, true);
     e.os_code = fault.status.os_code;
     report_error(e);
+    // The index no longer follows the table.
+    summary::run_record().file_not_written(name);
     return false;
   }
 }
@@ -632,6 +663,7 @@ void TableImpl::build_index(const std::string& index_name, const std::string& ex
   if (!until_done([&] { return index->create(name, expression, key_length, unique, entries); }, index_error,
                   name)) {
     index->drop();
+    summary::run_record().file_not_written(name);
     return;
   }
   index_ = std::move(index);
@@ -644,13 +676,15 @@ void TableImpl::open_index(const std::string& index_name) {
   std::string name = with_extension(index_name, ".ntx");
   auto index = std::make_unique<NtxIndex>();
   std::vector<int> fields;
+  IoStatus last;
   auto attempt = [&] {
     IoStatus status = index->open(name);
     if (status.ok() && !parse_key(index->expression(), &fields)) status = IoStatus::garbled();
-    return status;
+    return last = status;
   };
   if (!until_done(attempt, [](const IoStatus& s, const std::string& f) { return open_error(s, 1003, f); }, name)) {
     index->drop();
+    note_unusable(last, name);
     return;
   }
   close_index();
@@ -743,13 +777,31 @@ void TableImpl::append_from_text(const std::string& text_file_name) {
   for (;;) {
     int err = file.open_read_only(name);
     if (err == 0) break;
-    if (report_error(situation_error(ErrorSituation::OpenTextImport, name, err)) != Choice::Retry) return;
+    if (report_error(situation_error(ErrorSituation::OpenTextImport, name, err)) != Choice::Retry) {
+      // A text file that is there but cannot be read leaves the table short.
+      if (err != ENOENT) summary::run_record().file_not_written(file_name_);
+      return;
+    }
   }
+  // A read that fails is reported; after "Default" the table keeps the
+  // records read so far and is named as not written whole.
+  const auto read_text = [&](std::uint64_t offset, char* buffer, std::size_t want, std::size_t* got) {
+    for (;;) {
+      const IoStatus status = file.read_at(offset, buffer, want, got);
+      if (status.ok()) return true;
+      if (report_error(situation_error(ErrorSituation::ReadTextFile, name, status.os_code)) != Choice::Retry) {
+        summary::run_record().file_not_written(file_name_);
+        return false;
+      }
+    }
+  };
   std::uint64_t size = file.size();
   // A 0x1A as the very last byte ends the text; anywhere else it is text.
   if (size > 0) {
     char last = 0;
-    if (file.read_exact(size - 1, &last, 1).ok() && last == kEndMark) --size;
+    std::size_t got = 0;
+    if (!read_text(size - 1, &last, 1, &got)) return;
+    if (got == 1 && last == kEndMark) --size;
   }
   std::size_t width = 0;
   for (const FieldInfo& f : dbf_.fields()) {
@@ -779,7 +831,7 @@ void TableImpl::append_from_text(const std::string& text_file_name) {
   for (std::uint64_t offset = 0; offset < size;) {
     std::size_t got = 0;
     std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof piece, size - offset));
-    if (!file.read_at(offset, piece, want, &got).ok() || got == 0) break;
+    if (!read_text(offset, piece, want, &got) || got == 0) break;
     offset += got;
     for (std::size_t j = 0; j < got; ++j) {
       char c = piece[j];
@@ -1015,7 +1067,10 @@ void Engine::create_table_from_rows(const std::string& table_name, const std::st
   std::vector<FieldInfo> fields;
   {
     TableImpl structure(&impl_->unique);
-    if (!structure.open(with_extension(structure_name, ".dbf"))) return;
+    if (!structure.open(with_extension(structure_name, ".dbf"))) {
+      summary::run_record().file_not_written(with_extension(table_name, ".dbf"));
+      return;
+    }
     auto column = [&](const char* name) {
       for (std::size_t i = 0; i < structure.dbf_.fields().size(); ++i) {
         if (structure.dbf_.fields()[i].name == name) return static_cast<int>(i);
@@ -1073,15 +1128,22 @@ void Engine::close_slot() {
   table->impl_->close();
 }
 
+// A table that cannot be closed cleanly does not keep the others open.
 void Engine::close_all() {
   ProcedureFrame frame("CLOSE_ALL", __LINE__);
+  std::optional<QuitRun> quit;
   while (!impl_->slots.empty()) {
     auto it = impl_->slots.begin();
     std::unique_ptr<Table> table = std::move(it->second);
     impl_->slots.erase(it);
-    table->impl_->close();
+    try {
+      table->impl_->close();
+    } catch (const QuitRun& q) {
+      if (!quit) quit = q;
+    }
   }
   impl_->current = kFirstSlot;
+  if (quit) throw *quit;
 }
 
 void Engine::set_unique(bool on) { impl_->unique = on; }

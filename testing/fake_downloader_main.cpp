@@ -1,9 +1,10 @@
 // A stand-in for the companion downloaders in tests, copied into place as
 // dravo1.exe or kordel3.exe. Like the real ones it works in the current
 // directory: it notes every name it finds there in seen.txt (sorted, one a
-// line, seen.txt itself left out) and then leaves one new page, named after
-// the downloader it stands for: p1.htm ("fresh page" and LF) for dravo1,
-// q1.htm ("new page") for kordel3.
+// line, as ls shows them: seen.txt itself and names beginning with "." left
+// out) and then leaves one new page, named after the downloader it stands
+// for: p1.htm ("fresh page" and LF) for dravo1, q1.htm ("new page") for
+// kordel3.
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +26,7 @@ std::string names_seen() {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (name != "seen.txt") names.push_back(std::move(name));
+    if (name != "seen.txt" && name.front() != '.') names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   std::string listing;

@@ -1,6 +1,6 @@
 #pragma once
 // Test support for the real terminal: a program run in an 80x25 tmux pane
-// whose screen a test reads and whose keys it sends.
+// (or one of another size) whose screen a test reads and whose keys it sends.
 
 #include <chrono>
 #include <string>
@@ -14,18 +14,18 @@ namespace testing_support {
 // True when tmux can be run.
 bool have_tmux();
 
-// A tmux server of its own (its own socket) with one 80x25 pane running
-// `command` through /bin/sh. The pane stays after the command ends, so that a
-// test can see the last screen and wait for the end; the server is ended
-// with the pane.
+// A tmux server of its own (its own socket) with one pane running `command`
+// through /bin/sh, 80x25 unless a size is given. The pane stays after the
+// command ends, so that a test can see the last screen and wait for the end;
+// the server is ended with the pane.
 class TmuxPane {
  public:
-  explicit TmuxPane(const std::string& command);
+  explicit TmuxPane(const std::string& command, int columns = 80, int rows = 25);
   ~TmuxPane();
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
-  // The 25 screen rows as the pane shows them.
+  // The screen rows as the pane shows them.
   std::vector<std::string> rows() const;
   // The pane with its colour escape codes.
   std::string rows_with_colours() const;
@@ -38,6 +38,7 @@ class TmuxPane {
 
  private:
   std::string tmux_;  // the tmux command with its socket
+  int rows_;          // rows of the pane
 };
 
 // Waits up to ten seconds until `ready` holds; its last answer.

@@ -31,11 +31,16 @@ int next_server = 0;  // tmux servers started by this test program
 // A tmux the test itself runs in is left alone.
 bool have_tmux() { return std::system("env -u TMUX tmux -V >/dev/null 2>&1") == 0; }
 
-TmuxPane::TmuxPane(const std::string& command)
+TmuxPane::TmuxPane(const std::string& command, int columns, int rows)
     : tmux_("env -u TMUX tmux -L patdbf-test-" + std::to_string(::getpid()) + "-" + std::to_string(next_server++) +
-            " -f /dev/null") {
-  run(tmux_ + " new-session -d -s pane -x 80 -y 25 " + shell_quoted(command));
+            " -f /dev/null"),
+      rows_(rows) {
+  // The pane is made to stay before the command starts: a command that ends
+  // at once would otherwise take the server with it.
+  run(tmux_ + " new-session -d -s pane -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+      " 'sleep 60'");
   run(tmux_ + " set-option -t pane remain-on-exit on >/dev/null 2>&1");
+  run(tmux_ + " respawn-pane -k -t pane " + shell_quoted(command));
 }
 
 TmuxPane::~TmuxPane() { run(tmux_ + " kill-server >/dev/null 2>&1"); }
@@ -47,7 +52,7 @@ std::vector<std::string> TmuxPane::rows() const {
   for (std::size_t end; (end = screen.find('\n', start)) != std::string::npos; start = end + 1) {
     rows.push_back(screen.substr(start, end - start));
   }
-  rows.resize(25);
+  rows.resize(static_cast<std::size_t>(rows_));
   return rows;
 }
 

@@ -2,7 +2,9 @@
 // terminal through tmux. It shows the first start-up question and writes the
 // accepted answer into the file named by its first argument. With "alert" as
 // the second argument it shows an error box and writes the chosen button; with
-// "lines" it prints 30 lines and waits for a key.
+// "lines" it prints 30 lines and waits for a key; with "status" it shows a
+// status line over a text on the bottom row, waits for a key, removes it and
+// waits for another.
 
 #include <cstdio>
 #include <string>
@@ -28,6 +30,16 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[2]) == "alert") {
     const int chosen = screen.alert({"Error BASE/2012  Open error: p1.htm", "(DOS Error 2)"}, {"Quit", "Retry", "Default"});
     write_result(argv[1], std::to_string(chosen));
+    return 0;
+  }
+  if (argc > 2 && std::string(argv[2]) == "status") {
+    screen.write_at(24, 2, "bottom row text");
+    screen.write_at(10, 2, "Any key >> ");
+    screen.show_status("Reading p7.htm, 12 pages a second");
+    screen.read_key();
+    screen.show_status("");
+    screen.read_key();
+    write_result(argv[1], "done");
     return 0;
   }
   if (argc > 2 && std::string(argv[2]) == "lines") {
