@@ -18,4 +18,9 @@ void catch_interrupts();
 // window closed); 0 when none.
 int pending_interrupt();
 
+// Notes `signal_number` (2, 15 or 1) as if it had come from outside: the
+// tests' hook for a run interrupted at a chosen place. REQUIRES:
+// catch_interrupts() was called.
+void raise_interrupt(int signal_number);
+
 }  // namespace console

@@ -50,4 +50,8 @@ void catch_interrupts() { ::SetConsoleCtrlHandler(note_console_event, TRUE); }
 
 int pending_interrupt() { return first_interrupt.load(); }
 
+// The C library's raise() would end the process (SIGTERM) or know no such
+// signal (SIGHUP), so the note is made directly.
+void raise_interrupt(int signal_number) { note(signal_number); }
+
 }  // namespace console

@@ -13,6 +13,8 @@ namespace console {
 // ("*" any run of characters, "?" one character; case counts on POSIX, not
 // on Windows, as the file systems treat names), sorted.
 std::vector<std::string> matching_files(const std::string& pattern);
+// True where the file system treats names without regard to case (Windows).
+bool file_names_ignore_case();
 // Deletes every file of the current directory that matches `pattern`;
 // returns how many were deleted.
 int delete_matching(const std::string& pattern);

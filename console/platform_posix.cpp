@@ -20,6 +20,8 @@ bool is_executable_file(const std::string& path) { return is_regular_file(path) 
 
 }  // namespace
 
+bool file_names_ignore_case() { return false; }
+
 std::vector<std::string> matching_files(const std::string& pattern) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(".");

@@ -67,6 +67,8 @@ std::vector<std::string> path_directories(const std::string& path) {
 
 }  // namespace
 
+bool file_names_ignore_case() { return true; }
+
 std::vector<std::string> matching_files(const std::string& pattern) {
   std::vector<std::string> names;
   const std::string wanted = upper(pattern);

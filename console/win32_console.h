@@ -31,6 +31,8 @@ class Win32Console : public Console {
   void write_error(std::string_view bytes) override;
   CommandStart run_command(const std::string& command_line) override;
   ScreenSize screen_size() const override;
+  // After it the screen calls do nothing: keys read as the end of input and
+  // alerts choose "Quit".
   void release_screen() override;
   void show_status(std::string_view text) override;
 

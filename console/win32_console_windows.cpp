@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "console/alert_keys.h"
+#include "console/interrupts.h"
 #include "console/shell_command.h"
 
 namespace console {
@@ -20,6 +21,9 @@ constexpr WORD kHighlightColour = kBrightWhite | BACKGROUND_BLUE;
 // The console input mode while the program reads keys: key by key, no echo;
 // Ctrl-C still raises the console's interrupt.
 constexpr DWORD kKeyInputMode = ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS;
+// A key wait is cut into spells of this length, so that an interrupt noted
+// on the handler's thread ends it soon.
+constexpr DWORD kKeyWaitSpellMs = 100;
 
 HANDLE handle(void* h) { return static_cast<HANDLE>(h); }
 
@@ -173,8 +177,13 @@ void Win32Console::show_line(std::string_view text) {
   for (char c : text) put_char(c);
 }
 
+// An interrupt ends the wait as if the input had run out.
 KeyPress Win32Console::next_key() {
   for (;;) {
+    if (pending_interrupt() != 0) return KeyPress{Key::EndOfInput, 0};
+    const DWORD waited = ::WaitForSingleObject(handle(input_), kKeyWaitSpellMs);
+    if (waited == WAIT_TIMEOUT) continue;
+    if (waited != WAIT_OBJECT_0) return KeyPress{Key::EndOfInput, 0};
     INPUT_RECORD record{};
     DWORD got = 0;
     if (!::ReadConsoleInputA(handle(input_), &record, 1, &got) || got == 0) return KeyPress{Key::EndOfInput, 0};
@@ -186,7 +195,8 @@ KeyPress Win32Console::next_key() {
 }
 
 KeyPress Win32Console::read_key() {
-  if (!released_) ::SetConsoleCursorPosition(handle(screen_), at(cursor_row_, cursor_col_));
+  if (released_) return KeyPress{Key::EndOfInput, 0};
+  ::SetConsoleCursorPosition(handle(screen_), at(cursor_row_, cursor_col_));
   return next_key();
 }
 

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "console/standard_streams.h"
 #include "driver/run_driver.h"
 #include "extract/page_context.h"
 
@@ -167,6 +168,7 @@ CommandLine read_command_line(const std::vector<std::string>& arguments, std::os
 }
 
 int program_main(int argc, char** argv) {
+  console::write_standard_streams_as_bytes();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLine command_line = read_command_line(arguments, std::cout, std::cerr);
   switch (command_line.action) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 
 #include "console/directory_lock.h"
 #include "tables/text_rules.h"
@@ -15,6 +14,7 @@
 #include "testing/platform_answers.h"
 #include "testing/program_run.h"
 #include "testing/scratch_dir.h"
+#include "testing/special_files.h"
 
 namespace {
 
@@ -181,6 +181,7 @@ TEST(Program, SecondRunInTheSameDirectoryTouchesNothing) {
 // ends with exit status 1, since it could not read every page it was given.
 TEST(Program, OutputsAreFilesOfTheDirectoryAndOddInputsAreNotRead) {
   ScratchDir dir;
+  if (!testing_support::make_fifo("p2.htm")) GTEST_SKIP() << "no FIFOs in the file system of this platform";
   fs::create_directory("outside");
   write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
   const std::vector<std::string> linked = {"p1.txt",  "list.txt", "ti.dbf",  "ti.dbt",   "nr.ntx",
@@ -189,7 +190,6 @@ TEST(Program, OutputsAreFilesOfTheDirectoryAndOddInputsAreNotRead) {
     write_file("outside/" + name, "the user's " + name);
     fs::create_symlink(fs::absolute("outside/" + name), name);
   }
-  ASSERT_EQ(::mkfifo("p2.htm", 0644), 0);
   write_file("p3.htm", small_page("7,123,457", "After the FIFO"));
   if (fs::is_character_file("/dev/zero")) fs::create_symlink("/dev/zero", "q1.txt");
 

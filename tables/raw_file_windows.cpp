@@ -63,7 +63,7 @@ int open_present(std::intptr_t* handle, const std::string& name, DWORD access, D
 // directory: DeleteFile removes the link, never its target. A directory link
 // stays, and the create then fails on it.
 void remove_link(const std::string& name) {
-  if (name.find_first_of("/\:") != std::string::npos) return;
+  if (name.find_first_of("/\\:") != std::string::npos) return;
   const DWORD attributes = ::GetFileAttributesA(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {

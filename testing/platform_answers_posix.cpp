@@ -5,7 +5,7 @@
 namespace testing_support {
 
 const OsCodes& os_codes() {
-  static const OsCodes codes{ENOENT, EISDIR};
+  static const OsCodes codes{ENOENT, EISDIR, ENOSPC, EIO};
   return codes;
 }
 

@@ -5,7 +5,7 @@
 namespace testing_support {
 
 const OsCodes& os_codes() {
-  static const OsCodes codes{ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED};
+  static const OsCodes codes{ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ERROR_GEN_FAILURE};
   return codes;
 }
 

@@ -7,7 +7,7 @@ namespace testing_support {
 
 bool have_tmux() { return false; }
 
-TmuxPane::TmuxPane(const std::string&) {}
+TmuxPane::TmuxPane(const std::string&, int, int rows) : rows_(rows) {}
 TmuxPane::~TmuxPane() = default;
 std::vector<std::string> TmuxPane::rows() const { return {}; }
 std::string TmuxPane::rows_with_colours() const { return {}; }
