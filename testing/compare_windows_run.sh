@@ -31,6 +31,12 @@ if [ "$status_linux" != "$status_windows" ]; then
   echo "exit status: Linux $status_linux, Windows $status_windows"
   differ=1
 fi
+# The summary's last line names the directory of each run, which differs
+# (and wraps at a different place): it is left out of the comparison.
+for side in linux windows; do
+  sed '/^Tables and lists are in /,$d' "$work/$side.err" >"$work/$side.err.cut"
+  mv "$work/$side.err.cut" "$work/$side.err"
+done
 for stream in out err; do
   if ! cmp -s "$work/linux.$stream" "$work/windows.$stream"; then
     echo "standard $stream differs"
