@@ -1,12 +1,13 @@
 # The two commands of the README, `make demo` and `make test`, and the rest.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
 WINDOWS_BUILD ?= build-windows
 WINE ?= $(shell command -v wine64 2>/dev/null || echo /usr/lib/wine/wine64)
 WINEPREFIX_DIR = $(CURDIR)/$(WINDOWS_BUILD)/wineprefix
 
-.PHONY: all build demo test sanitize bench bench-conversion windows test-windows wineprefix clean
+.PHONY: all build demo test sanitize bench bench-conversion bench-terminal install windows test-windows wineprefix clean
 
 all: build
 
@@ -19,6 +20,10 @@ demo: build
 	rm -rf demo && mkdir demo && cp samples/*.htm demo/
 	cd demo && ../$(BUILD)/patdbf
 
+# Installs the program into $(PREFIX)/bin.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -27,7 +32,8 @@ sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
-# A whole scripted run against cp of the same pages, for 1,000 and 10,000
+# A whole scripted run against cp of the same pages, and the export of the
+# tables it left, for 1,000 and 10,000
 # generated patent and citation pages (a few minutes; about 3 GB in /tmp).
 bench: build
 	sh bench/whole_run_bench.sh $(BUILD)
@@ -55,6 +61,11 @@ wineprefix:
 # wine process, which is slow, so the tests run in parallel.
 test-windows: wineprefix windows
 	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINEPREFIX_DIR) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
+
+# A scripted run over 5,000 generated pages, piped against an 80x25 tmux pane
+# (a few minutes; about 2 GB in /tmp).
+bench-terminal: build
+	sh bench/terminal_bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-sanitize $(WINDOWS_BUILD) demo

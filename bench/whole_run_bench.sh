@@ -1,6 +1,8 @@
 #!/bin/sh
 # The whole-run benchmark: a scripted run of patdbf over N generated patent
-# pages and N citation pages, timed against cp of the same page files.
+# pages and N citation pages, timed against cp of the same page files, and the
+# export of the tables that run left (patdbf export FILE, patdbf export --csv
+# DIR), timed beside the run.
 #
 #   sh bench/whole_run_bench.sh [build directory]        (default: build)
 #
@@ -26,7 +28,10 @@
 # while afterwards (online discard); it waits as long again after the copy,
 # whose writing out can keep the disk busy beyond the end of sync. Each run
 # is checked: exit status 0, one ti.dbf record per patent page, and the
-# citing.dbf rows the generator expects.
+# citing.dbf rows the generator expects. Then (c) patdbf export study.sqlite
+# and (d) patdbf export --csv csv run in the run's directory, each after sync
+# and the settle time, and each is checked: exit status 0 and one row per
+# patent page in ti.
 set -eu
 
 build=${1:-build}
@@ -102,11 +107,28 @@ while [ "$round" -le "$rounds" ]; do
         "$(records "$run/citing.dbf") citing rows, expected $n and $expected_rows" >&2
       exit 1
     fi
+    exports=""
+    for target in study.sqlite "--csv csv"; do
+      sync
+      sleep "$settle"
+      start=$(now)
+      # $target is split on purpose: "--csv csv" is two words.
+      (cd "$run" && "$patdbf" export $target > "$work/export") || status=$?
+      end=$(now)
+      if [ "$status" -ne 0 ] || ! grep -qx "ti: $n rows" "$work/export"; then
+        echo "whole_run_bench: patdbf export $target ended with status $status and printed:" >&2
+        cat "$work/export" >&2
+        exit 1
+      fi
+      exports="$exports $(elapsed "$start" "$end")"
+    done
+    set -- $exports
     if [ "$round" -eq 0 ]; then
-      echo "untimed round, N = $n: (a) cp $copy s, (b) patdbf $whole s"
+      echo "untimed round, N = $n: (a) cp $copy s, (b) patdbf $whole s, (c) export FILE $1 s, (d) export --csv $2 s"
     else
-      echo "round $round, N = $n: (a) cp $copy s, (b) patdbf $whole s (processor $cpu s), peak memory $peak MB"
-      echo "$copy $whole $peak" >> "$work/times-$n"
+      echo "round $round, N = $n: (a) cp $copy s, (b) patdbf $whole s (processor $cpu s), peak memory $peak MB," \
+        "(c) export FILE $1 s, (d) export --csv $2 s"
+      echo "$copy $whole $peak $1 $2" >> "$work/times-$n"
     fi
     rm -rf "$run"
   done
@@ -120,16 +142,21 @@ for n in $sizes; do
   copy=$(median $(cut -d' ' -f1 "$work/times-$n"))
   whole=$(median $(cut -d' ' -f2 "$work/times-$n"))
   peak=$(median $(cut -d' ' -f3 "$work/times-$n"))
-  echo "$n $copy $whole $peak" >> "$summary"
+  database=$(median $(cut -d' ' -f4 "$work/times-$n"))
+  csv=$(median $(cut -d' ' -f5 "$work/times-$n"))
+  echo "$n $copy $whole $peak $database $csv" >> "$summary"
 done
 
 awk '
-  { n[NR] = $1; a[NR] = $2; b[NR] = $3; m[NR] = $4 }
+  { n[NR] = $1; a[NR] = $2; b[NR] = $3; m[NR] = $4; c[NR] = $5; d[NR] = $6 }
   END {
     print "summary (medians)"
     for (i = 1; i <= NR; i++)
       printf "  N = %6d: (a) cp %.3f s, (b) patdbf %.3f s, b / a = %5.2f   %6.0f pages/s   %.3f ms a page   peak memory %6.1f MB\n",
         n[i], a[i], b[i], b[i] / a[i], n[i] / b[i], 1000 * b[i] / n[i], m[i]
+    for (i = 1; i <= NR; i++)
+      printf "  N = %6d: (b) patdbf %.3f s beside (c) patdbf export FILE %.3f s (c / b = %.3f) and (d) patdbf export --csv %.3f s (d / b = %.3f)\n",
+        n[i], b[i], c[i], c[i] / b[i], d[i], d[i] / b[i]
     if (NR >= 2)
       printf "  per-page ratio (time per page at N = %d / at N = %d): %.2f\n",
         n[NR], n[1], (b[NR] / n[NR]) / (b[1] / n[1])

@@ -18,6 +18,11 @@ std::string_view after_marker_at(std::string_view line, std::size_t marker_posit
   return text::from(line, static_cast<long>(marker_position + marker.size()));
 }
 
+// A page answering a search that names no cited patent (a title or a class
+// search) has no number to take: read from a fixed place, the line would give
+// a slice of its markup («TA HTTP-EQUIV=», «Results of Sear»).
+bool names_a_cited_patent(std::string_view line) { return text::find(line, "REF/") != 0; }
+
 }  // namespace
 
 PageKind page_kind(intake::LineTable& lines) {
@@ -30,11 +35,13 @@ PageKind page_kind(intake::LineTable& lines) {
 // A search for «REF/6,103,599» states its number so; without the commas it
 // is the patent number of the patent table.
 std::string single_hit_cited_number(std::string_view line) {
+  if (!names_a_cited_patent(line)) return {};
   std::string_view rest = after_marker_at(line, text::find_last(line, "REF/"), "REF/");
   return text::remove_all(text::before_first(rest, "\""), ",");
 }
 
 std::string results_cited_number(std::string_view line) {
+  if (!names_a_cited_patent(line)) return {};
   std::string_view rest = after_marker_at(line, text::find(line, "REF/"), "REF/");
   return text::remove_all(text::before_first(rest, "<"), ",");
 }

@@ -36,12 +36,12 @@ PageKind page_kind(intake::LineTable& lines);
 std::vector<CitingRow> read_citation_page(intake::LineTable& lines);
 
 // The cited number on the line after "<TITLE>Single": the text after its last
-// "REF/" (from the fourth character when it has none) up to the first double
-// quote that follows, without commas; empty when no quote follows.
+// "REF/" up to the first double quote that follows, without commas; empty when
+// no quote follows or the line holds no "REF/".
 std::string single_hit_cited_number(std::string_view line);
 // The cited number on the "Results of Search" line: the text after its first
-// "REF/" (from the fourth character when it has none) up to the next "<",
-// without commas; empty when none follows.
+// "REF/" up to the next "<", without commas; empty when none follows or the
+// line holds no "REF/".
 std::string results_cited_number(std::string_view line);
 // The count on the "Results of Search" line: the text after "</B>:", cut
 // before the line's first "patent", trimmed, its thousands separators dropped

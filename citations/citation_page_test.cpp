@@ -104,9 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"SingleHitCitedNumberLosesItsCommas",
                  {"<TITLE>Single Document</TITLE>", "<META URL=/s?OS=ref/6,103,599&RS=REF/6,103,599\">"},
                  {{"6103599", 1, ""}}},
-        PageCase{"SingleHitWithoutRefStartsAtFourthCharacter",
-                 {"<TITLE>Single Document</TITLE>", "abcRE7\">"},
-                 {{"RE7", 1, ""}}},
+        // A title search has no cited patent: the row stays, without a number.
+        PageCase{"SingleHitOfATitleSearchHasNoCitedNumber",
+                 {"<HTML>", "<HEAD>", "<TITLE>Single Document</TITLE>",
+                  "<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"1;URL=/s?S1=(tennis.TI.)&OS=TTL/tennis&RS=(TTL/tennis)\">",
+                  "</HEAD>", "</HTML>"},
+                 {{"", 1, ""}}},
         PageCase{"SingleHitWithoutQuoteGivesEmptyNumber",
                  {"<TITLE>Single Document</TITLE>", "<META URL=/s?RS=REF/RE41234>"},
                  {{"", 1, ""}}},
@@ -128,6 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
                  results_page("Results of Search <B>REF/RE41234</B>: 1,234 patents.",
                               {"5,234,567", "5,234,568", "5,234,569"}),
                  rows_of("RE41234", 1234, {"5234567", "5234568", "5234569"})},
+        // So does a class search; its hits are still the patents found.
+        PageCase{"ResultsOfAClassSearchHaveNoCitedNumber",
+                 results_page("<B>Results of Search in US Patent Collection db for:<BR> <span id=\"srchtext\">"
+                              "(CCL/166/308.1 AND APD/19000101-&gt;20121005)</span></B>: 2 patents.",
+                              {"8,281,853", "8,276,662"}),
+                 rows_of("", 2, {"8281853", "8276662"})},
         PageCase{"NoResultsLineGivesNoRow",
                  results_page("<B>REF/RE41234</B>: 3 patents.", {"5,234,567"}),
                  {}},
@@ -179,8 +188,9 @@ TEST(ResultsLineTest, CitedNumberAndCount) {
       {"patent Results <B>REF/D45</B>: 5 patents", "D45", 0},
       // Without "</B>:" the count starts at the fifth character.
       {"1234 7 patents REF/PP12<", "PP12", 7},
-      // Without "REF/" the number starts at the fourth character.
-      {"abcRE9<x: 2 patents", "RE9", 0},
+      // Without "REF/" there is no cited number.
+      {"abcRE9<x: 2 patents", "", 0},
+      {"<B>Results of Search in US Patent Collection db for:<BR> (TTL/tennis)</B>: 12 patents.", "", 12},
       {"Results <B>REF/RE41234 no markup after it", "", 0},
   };
   for (const ResultsLineCase& c : cases) {

@@ -12,6 +12,18 @@ void Console::print_line(std::string_view text) {
   }
 }
 
+void Console::set_echo_file(std::unique_ptr<EchoFile> file) {
+  const bool list_ends = file == nullptr;
+  echo_ = std::move(file);
+  if (list_ends) show_printed_lines();
+}
+
+std::unique_ptr<EchoFile> Console::take_echo_file() {
+  std::unique_ptr<EchoFile> taken = std::move(echo_);
+  show_printed_lines();
+  return taken;
+}
+
 namespace {
 
 // The digits a numeric field can show; wider values would not fit a long long.

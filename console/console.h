@@ -95,11 +95,12 @@ class Console {
   // set, appends the same bytes to it.
   void print_line(std::string_view text);
   // Makes `file` the echo file (nullptr: printing goes to the screen only);
-  // an echo file set before is destroyed.
-  void set_echo_file(std::unique_ptr<EchoFile> file) { echo_ = std::move(file); }
+  // an echo file set before is destroyed. Dropping the echo file ends a list,
+  // so the screen then shows every line printed.
+  void set_echo_file(std::unique_ptr<EchoFile> file);
   EchoFile* echo_file() const { return echo_.get(); }
-  // Takes the echo file back; printing goes to the screen only afterwards.
-  std::unique_ptr<EchoFile> take_echo_file() { return std::move(echo_); }
+  // Takes the echo file back, which ends the list as dropping it does.
+  std::unique_ptr<EchoFile> take_echo_file();
 
   // Runs a form over `fields` with the key table of the start-up dialogue;
   // afterwards each field holds its accepted value.
@@ -111,6 +112,9 @@ class Console {
   // Shows a field's current value at its place, with the cursor at `cursor`
   // (0-based within the field; -1 when the field is not being edited).
   virtual void show_field(const EditField& field, const std::string& shown, int cursor) = 0;
+  // Brings the screen up to date with the lines printed so far, for a
+  // console that puts off showing them.
+  virtual void show_printed_lines() {}
 
  private:
   std::unique_ptr<EchoFile> echo_;  // echo file, or none

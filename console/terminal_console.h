@@ -4,6 +4,19 @@
 // the screen's scrolling region, and the alert box centred, bright white on
 // red with the highlighted button bright white on blue. A status line can
 // stand on the terminal's bottom row, in a window of its own over the screen.
+//
+// Printed lines reach the terminal at most twenty times a second, and of the
+// lines printed in between only those that stay on the screen are drawn: a
+// list of a hundred thousand lines, drawn and sent line by line, would take
+// ten times as long as the rest of the run. Every form, key read, alert,
+// command run, the end of a list and the end of the screen show them all
+// first, so that what a person sees whenever the program waits or stops is
+// the screen as if every line had been drawn.
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
 
@@ -37,10 +50,21 @@ class TerminalConsole : public Console {
  protected:
   void show_line(std::string_view text) override;
   void show_field(const EditField& field, const std::string& shown, int cursor) override;
+  void show_printed_lines() override;
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   int rows() const;     // screen rows in use: at most 25
   int cols() const;     // screen columns in use: at most 80
+  // Draws the held lines, then sends the screen to the terminal.
+  void refresh_screen();
+  // Draws one printed line from the cursor: CR LF, then the text.
+  void draw_line(std::string_view text);
+  // Keeps a line printed on the last row for drawing later.
+  void hold_line(std::string_view text);
+  // Draws the held lines in the order they were printed.
+  void draw_held_lines();
 
   void restore_status_row();
 
@@ -50,6 +74,11 @@ class TerminalConsole : public Console {
   int cursor_row_ = 0;  // where the next print_line starts from
   int cursor_col_ = 0;
   bool colours_ = false;  // the terminal shows colours
+  bool screen_stale_ = false;  // printed lines not yet sent to the terminal
+  std::vector<std::string> held_lines_;  // ring of the lines held, one per screen row
+  std::size_t held_first_ = 0;  // the oldest held line in the ring
+  std::size_t held_count_ = 0;
+  Clock::time_point last_refresh_{};  // when the screen was last sent
 };
 
 }  // namespace console

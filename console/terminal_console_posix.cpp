@@ -23,6 +23,8 @@ constexpr short kHighlightPair = 2;  // bright white on blue
 // Long enough for the bytes of an arrow key to arrive together, short enough
 // that a lone Esc answers at once.
 constexpr int kEscapeDelayMs = 50;
+// Twenty screens a second still look like lines scrolling by.
+constexpr auto kPrintedLinesInterval = std::chrono::milliseconds(50);
 
 KeyPress key_of(int c) {
   switch (c) {
@@ -107,7 +109,7 @@ TerminalConsole::TerminalConsole() {
   keypad(screen_, TRUE);
   wsetscrreg(screen_, 0, rows() - 1);
   werase(screen_);
-  wrefresh(screen_);
+  refresh_screen();
 }
 
 TerminalConsole::~TerminalConsole() { release_screen(); }
@@ -116,6 +118,7 @@ TerminalConsole::~TerminalConsole() { release_screen(); }
 // to the terminal in between, so the screen is ended here and only here.
 void TerminalConsole::release_screen() {
   if (released_) return;
+  show_printed_lines();
   released_ = true;
   if (status_ != nullptr) delwin(status_);
   status_ = nullptr;
@@ -129,38 +132,18 @@ ScreenSize TerminalConsole::screen_size() const { return ScreenSize{LINES, COLS}
 int TerminalConsole::rows() const { return getmaxy(screen_); }
 int TerminalConsole::cols() const { return getmaxx(screen_); }
 
-void TerminalConsole::clear() {
-  if (released_) return;
-  werase(screen_);
-  wmove(screen_, 0, 0);
+void TerminalConsole::refresh_screen() {
+  draw_held_lines();
   wrefresh(screen_);
-  cursor_row_ = 0;
-  cursor_col_ = 0;
+  screen_stale_ = false;
+  last_refresh_ = Clock::now();
 }
 
-void TerminalConsole::write_at(int row, int col, std::string_view text) {
-  if (released_) return;
-  if (row < 0 || row >= rows() || col < 0 || col >= cols()) return;
-  wmove(screen_, row, col);
-  put_text(screen_, text, cols() - col);
-  cursor_row_ = row;
-  cursor_col_ = std::min(col + static_cast<int>(text.size()), cols() - 1);
-  wrefresh(screen_);
+void TerminalConsole::show_printed_lines() {
+  if (!released_ && screen_stale_) refresh_screen();
 }
 
-void TerminalConsole::show_field(const EditField& field, const std::string& shown, int cursor) {
-  if (released_) return;
-  if (field.row < 0 || field.row >= rows() || field.col < 0 || field.col >= cols()) return;
-  wmove(screen_, field.row, field.col);
-  put_text(screen_, shown, cols() - field.col);
-  cursor_row_ = field.row;
-  cursor_col_ = std::min(field.col + (cursor >= 0 ? cursor : field.width), cols() - 1);
-  wmove(screen_, cursor_row_, cursor_col_);
-  wrefresh(screen_);
-}
-
-void TerminalConsole::show_line(std::string_view text) {
-  if (released_) return;
+void TerminalConsole::draw_line(std::string_view text) {
   // CR LF: back to the first column, then one row down, the screen scrolling
   // up when the cursor is on its last row; long text wraps the same way.
   // Only printed lines scroll: a text written at the last place of the
@@ -175,18 +158,85 @@ void TerminalConsole::show_line(std::string_view text) {
   for (char c : text) waddch(screen_, static_cast<unsigned char>(c));
   getyx(screen_, cursor_row_, cursor_col_);
   scrollok(screen_, FALSE);
-  wrefresh(screen_);
+}
+
+// From the last row no character moves the cursor up again, and every line
+// scrolls the screen at least one row. So of the lines printed there, the
+// screen's height of them decides what it shows; earlier ones need no drawing.
+void TerminalConsole::hold_line(std::string_view text) {
+  const auto most = static_cast<std::size_t>(std::max(rows(), 1));
+  if (held_lines_.size() < most) held_lines_.resize(most);
+  const std::size_t slot = (held_first_ + held_count_) % most;
+  held_lines_[slot].assign(text);
+  if (held_count_ < most) {
+    ++held_count_;
+  } else {
+    held_first_ = (held_first_ + 1) % most;
+  }
+}
+
+void TerminalConsole::draw_held_lines() {
+  const std::size_t most = held_lines_.size();
+  for (std::size_t i = 0; i < held_count_; ++i) draw_line(held_lines_[(held_first_ + i) % most]);
+  held_first_ = 0;
+  held_count_ = 0;
+}
+
+void TerminalConsole::clear() {
+  if (released_) return;
+  held_count_ = 0;
+  werase(screen_);
+  wmove(screen_, 0, 0);
+  refresh_screen();
+  cursor_row_ = 0;
+  cursor_col_ = 0;
+}
+
+void TerminalConsole::write_at(int row, int col, std::string_view text) {
+  if (released_) return;
+  if (row < 0 || row >= rows() || col < 0 || col >= cols()) return;
+  draw_held_lines();
+  wmove(screen_, row, col);
+  put_text(screen_, text, cols() - col);
+  cursor_row_ = row;
+  cursor_col_ = std::min(col + static_cast<int>(text.size()), cols() - 1);
+  refresh_screen();
+}
+
+void TerminalConsole::show_field(const EditField& field, const std::string& shown, int cursor) {
+  if (released_) return;
+  if (field.row < 0 || field.row >= rows() || field.col < 0 || field.col >= cols()) return;
+  draw_held_lines();
+  wmove(screen_, field.row, field.col);
+  put_text(screen_, shown, cols() - field.col);
+  cursor_row_ = field.row;
+  cursor_col_ = std::min(field.col + (cursor >= 0 ? cursor : field.width), cols() - 1);
+  wmove(screen_, cursor_row_, cursor_col_);
+  refresh_screen();
+}
+
+void TerminalConsole::show_line(std::string_view text) {
+  if (released_) return;
+  if (held_count_ > 0 || cursor_row_ >= rows() - 1) {
+    hold_line(text);
+  } else {
+    draw_line(text);
+  }
+  screen_stale_ = true;
+  if (Clock::now() - last_refresh_ >= kPrintedLinesInterval) refresh_screen();
 }
 
 KeyPress TerminalConsole::read_key() {
   if (released_) return KeyPress{Key::EndOfInput, 0};
+  draw_held_lines();
   wmove(screen_, cursor_row_, cursor_col_);
-  wrefresh(screen_);
+  refresh_screen();
   return wait_for_key(screen_);
 }
 
 int TerminalConsole::alert(const std::vector<std::string>& lines, const std::vector<std::string>& buttons) {
   if (released_) return quit_button(buttons);
+  show_printed_lines();
   std::string button_row;
   for (const std::string& button : buttons) button_row += (button_row.empty() ? " " : "   ") + button + " ";
   int inner = static_cast<int>(button_row.size());
@@ -225,7 +275,7 @@ int TerminalConsole::alert(const std::vector<std::string>& lines, const std::vec
   delwin(box_window);
   curs_set(1);
   touchwin(screen_);
-  wrefresh(screen_);
+  refresh_screen();
   return chosen;
 }
 
@@ -237,12 +287,13 @@ void TerminalConsole::write_error(std::string_view bytes) {
 
 CommandStart TerminalConsole::run_command(const std::string& command_line) {
   if (released_) return run_shell_command(command_line);
+  show_printed_lines();
   def_prog_mode();
   endwin();
   const CommandStart start = run_shell_command(command_line);
   reset_prog_mode();
   touchwin(screen_);
-  wrefresh(screen_);
+  refresh_screen();
   return start;
 }
 
@@ -255,6 +306,9 @@ void TerminalConsole::show_status(std::string_view text) {
     restore_status_row();
     return;
   }
+  // Held lines drawn later would land on top of the status line.
+  draw_held_lines();
+  screen_stale_ = false;
   if (status_ == nullptr) status_ = newwin(1, std::min(COLS, kScreenCols), LINES - 1, 0);
   if (status_ == nullptr) return;
   wbkgd(status_, A_REVERSE);

@@ -123,4 +123,27 @@ TEST_F(TerminalTmuxTest, StatusLineCoversTheBottomRowAndGivesItBack) {
   ASSERT_TRUE(eventually([&] { return fs::exists(result_) && fs::file_size(result_) > 0; }));
 }
 
+// A long list reaches the screen in bursts; at its end the screen must show
+// it as drawn line by line, long lines wrapped, while the program goes on
+// without reading a key.
+TEST_F(TerminalTmuxTest, EndOfAListShowsItsLastLinesAsDrawnOneByOne) {
+  TmuxPane pane(std::string(PATDBF_TMUX_PROBE) + " " + shell_quoted(result_) + " list");
+  ASSERT_TRUE(eventually([&] { return fs::exists(result_) && testing_support::read_file(result_) == "listed"; }));
+  std::vector<std::string> expected;
+  for (int i = 4982; i <= 5000; ++i) expected.push_back("filler " + std::to_string(i));
+  // 200 characters take three rows; 80 fill one, and the cursor wraps to a
+  // new row of its own before the next line moves it down once more.
+  for (const std::string& row : {std::string(80, 'a'), std::string(80, 'a'), std::string(40, 'a'),
+                                 std::string(80, 'b'), std::string(), std::string("end")}) {
+    expected.push_back(row);
+  }
+  std::vector<std::string> rows;
+  EXPECT_TRUE(eventually([&] {
+    rows = pane.rows();
+    return row_text(rows, 24) == "end";
+  })) << "the end of the list never reached the screen";
+  for (std::size_t r = 0; r < 25; ++r) EXPECT_EQ(row_text(rows, r), expected[r]) << "row " << r;
+  testing_support::write_file(result_ + ".go", "");
+}
+
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "console/standard_streams.h"
 #include "driver/run_driver.h"
 #include "extract/page_context.h"
 
@@ -130,11 +129,6 @@ RunOptions run_options_of(const RunOptionSet& set, const OptionValues& values) {
 
 }  // namespace
 
-// A subcommand is one more Action, read here and taken by program_main:
-//   CLI::App* export_command = app.add_subcommand("export", "...");
-//   export_command->prefix_command();  // every argument after it is its own
-// and after the parse, when export_command->parsed(), the Action with
-// export_command->remaining() as its arguments.
 CommandLine read_command_line(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   CLI::App app(kDescription, "patdbf");
   app.set_help_flag("-h,--help", "Show this help and end");
@@ -143,6 +137,18 @@ CommandLine read_command_line(const std::vector<std::string>& arguments, std::os
   app.get_formatter()->column_width(28);
   OptionValues values;
   const RunOptionSet set = add_run_options(app, values);
+  // The export reads its own arguments: every word after "export" is its.
+  CLI::App* export_command = app.add_subcommand(
+      "export",
+      "Write this directory's tables as one SQLite\n"
+      "database (export FILE) or as CSV files\n"
+      "(export --csv DIR); runs nothing");
+  export_command->prefix_command();
+  export_command->footer(
+      "  patdbf export FILE       one SQLite database FILE, replaced whole\n"
+      "  patdbf export --csv DIR  one CSV file per table in DIR (made if missing)\n"
+      "Read are the tables ti, inv, ass, kordel, litref, usclass, intclass,\n"
+      "cpcclass, words and citing that a run left here; none of them changes.");
 
   CommandLine result;
   // CLI11 takes the arguments last first.
@@ -150,6 +156,10 @@ CommandLine read_command_line(const std::vector<std::string>& arguments, std::os
   try {
     app.parse(reversed);
     result.options = run_options_of(set, values);
+    if (export_command->parsed()) {
+      result.action = CommandLine::Action::Export;
+      result.export_arguments = export_command->remaining();
+    }
   } catch (const CLI::CallForHelp&) {
     out << app.help();
     result.action = CommandLine::Action::Exit;
@@ -165,19 +175,6 @@ CommandLine read_command_line(const std::vector<std::string>& arguments, std::os
     return result;
   }
   return result;
-}
-
-int program_main(int argc, char** argv) {
-  console::write_standard_streams_as_bytes();
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const CommandLine command_line = read_command_line(arguments, std::cout, std::cerr);
-  switch (command_line.action) {
-    case CommandLine::Action::Exit:
-      return command_line.exit_status;
-    case CommandLine::Action::Run:
-      break;
-  }
-  return run_program(command_line.options);
 }
 
 }  // namespace driver

@@ -14,11 +14,13 @@ namespace driver {
 struct CommandLine {
   enum class Action {
     Run,   // a run in the current directory, with `options`
-    Exit,  // nothing more to do: end with `exit_status` (--help, --version, a bad option)
+    Exit,    // nothing more to do: end with `exit_status` (--help, --version, a bad option)
+    Export,  // "patdbf export ...": the tables of a run into a dataset, with `export_arguments`
   };
   Action action = Action::Run;
   int exit_status = 0;
   RunOptions options;
+  std::vector<std::string> export_arguments;  // what follows the word "export"
 };
 
 // Reads the arguments that follow the program name. --help writes the usage
@@ -27,7 +29,5 @@ struct CommandLine {
 // the usage to `err` (exit status 2).
 CommandLine read_command_line(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
-// The whole program: reads the command line and runs, or ends at once.
-int program_main(int argc, char** argv);
 
 }  // namespace driver

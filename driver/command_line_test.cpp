@@ -185,4 +185,24 @@ TEST(CommandLine, OptionsBecomeTheRunOptions) {
   EXPECT_EQ(none.options.on_error, tables::ErrorAnswer::Ask);
 }
 
+// Every word after "export" belongs to the export, options of its own too.
+TEST(CommandLine, ExportTakesTheWordsAfterIt) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> export_arguments;
+  } cases[] = {
+      {{"export", "study.sqlite"}, {"study.sqlite"}},
+      {{"export", "--csv", "out"}, {"--csv", "out"}},
+      {{"export"}, {}},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const driver::CommandLine read = driver::read_command_line(c.arguments, out, err);
+    EXPECT_EQ(read.action, driver::CommandLine::Action::Export) << err.str();
+    EXPECT_EQ(read.export_arguments, c.export_arguments);
+    EXPECT_EQ(out.str() + err.str(), "");
+  }
+}
+
 }  // namespace

@@ -218,6 +218,17 @@ IoStatus DbfFile::open(const std::string& name) {
   close();
   fields_.clear();
   if (int err = file_.open_existing(name)) return IoStatus::unopened(err);
+  return read_layout();
+}
+
+IoStatus DbfFile::open_read_only(const std::string& name) {
+  close();
+  fields_.clear();
+  if (int err = file_.open_read_only(name)) return IoStatus::unopened(err);
+  return read_layout();
+}
+
+IoStatus DbfFile::read_layout() {
   char header[kHeaderSize];
   IoStatus status = file_.read_exact(0, header, kHeaderSize);
   if (!status.ok()) return status;

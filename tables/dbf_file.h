@@ -58,6 +58,10 @@ class DbfFile {
   // descriptors or records the header announces; Garbled: the header makes
   // no sense.
   IoStatus open(const std::string& name);
+  // The same, for reading only: the file is opened without write access, so
+  // a table of a directory the user may only read can be read, and nothing
+  // can change it. REQUIRES: no record is written while it is open.
+  IoStatus open_read_only(const std::string& name);
   // Writes the changed records and closes the file; a failure to write them
   // is lost here, so callers that report it call flush() first.
   void close();
@@ -103,6 +107,7 @@ class DbfFile {
   Block* block(std::uint32_t index, IoStatus* status);
   IoStatus write_changed(std::uint32_t index, Block& b);
   IoStatus make_room();
+  IoStatus read_layout();
   void forget_blocks() { blocks_.clear(); }
 
   RawFile file_;                       // the open table file

@@ -47,6 +47,16 @@ IoStatus MemoFile::create(const std::string& name) {
 IoStatus MemoFile::open(const std::string& name) {
   close();
   if (int err = file_.open_existing(name)) return IoStatus::unopened(err);
+  return read_next_free();
+}
+
+IoStatus MemoFile::open_read_only(const std::string& name) {
+  close();
+  if (int err = file_.open_read_only(name)) return IoStatus::unopened(err);
+  return read_next_free();
+}
+
+IoStatus MemoFile::read_next_free() {
   char next[4];
   IoStatus status = file_.read_exact(0, next, 4);
   if (!status.ok()) return status;

@@ -24,6 +24,8 @@ class MemoFile {
   // Opens an existing memo file and reads its next free block. Short: the
   // file ends inside the header block.
   IoStatus open(const std::string& name);
+  // The same, for reading only. REQUIRES: no text is written while it is open.
+  IoStatus open_read_only(const std::string& name);
   // Writes what is held and closes the file; a failure to write it is lost
   // here, so callers that report it call flush() first.
   void close();
@@ -43,6 +45,8 @@ class MemoFile {
   std::uint32_t next_free_block() const { return next_free_; }
 
  private:
+  IoStatus read_next_free();
+
   RawFile file_;                 // the open memo file
   std::uint32_t next_free_ = 1;  // block where the next text goes
   std::uint64_t file_size_ = 0;  // bytes the file holds

@@ -4,15 +4,27 @@
 // the second argument it shows an error box and writes the chosen button; with
 // "lines" it prints 30 lines and waits for a key; with "status" it shows a
 // status line over a text on the bottom row, waits for a key, removes it and
-// waits for another.
+// waits for another. With "list" it prints a list of 5,000 lines and more
+// into an echo file, ends the list, and waits without touching the console
+// until the file named by the first argument with ".go" appended exists.
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
 
 namespace {
+
+// The probe's lists go nowhere; an echo file only marks them as lists.
+class DiscardedEcho : public console::EchoFile {
+ public:
+  void append(std::string_view) override {}
+};
 
 void write_result(const char* path, const std::string& result) {
   if (std::FILE* out = std::fopen(path, "wb")) {
@@ -40,6 +52,21 @@ int main(int argc, char** argv) {
     screen.show_status("");
     screen.read_key();
     write_result(argv[1], "done");
+    return 0;
+  }
+  if (argc > 2 && std::string(argv[2]) == "list") {
+    screen.write_at(22, 2, "Any key >> ");
+    screen.set_echo_file(std::make_unique<DiscardedEcho>());
+    for (int i = 1; i <= 5000; ++i) screen.print_line("filler " + std::to_string(i));
+    screen.print_line(std::string(200, 'a'));
+    screen.print_line(std::string(80, 'b'));
+    screen.print_line("end");
+    screen.set_echo_file(nullptr);
+    write_result(argv[1], "listed");
+    const std::string go = std::string(argv[1]) + ".go";
+    for (int i = 0; i < 1500 && !std::filesystem::exists(go); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     return 0;
   }
   if (argc > 2 && std::string(argv[2]) == "lines") {
