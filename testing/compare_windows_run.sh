@@ -2,7 +2,8 @@
 # One whole scripted run of the Linux build and one of the Windows build
 # (under wine) on the bundled sample pages: the two must leave the same files
 # with the same bytes, the date of the last update in each .dbf header
-# (bytes 2 to 4) aside, and show the same screen lines.
+# (bytes 2 to 4) aside, and show the same screen lines; the CSV export of
+# the tables each run left is the same too.
 #
 #   sh testing/compare_windows_run.sh [linux-build] [windows-build]
 set -eu
@@ -75,8 +76,22 @@ while read -r name; do
   fi
 done <"$work/linux.files"
 
+# The CSV export of each run's tables: the same files, the time of the
+# export in run.csv aside.
+(cd "$work/linux" && "$linux/patdbf" export --csv ../linux-csv >/dev/null)
+(cd "$work/windows" &&
+  WINEPREFIX="$windows/wineprefix" WINEDEBUG=-all "$wine" "$windows/patdbf.exe" export --csv ../windows-csv >/dev/null)
+for side in linux windows; do
+  sed 's/^[0-9T:Z-]*,//' "$work/$side-csv/run.csv" >"$work/$side-run.csv"
+  rm "$work/$side-csv/run.csv"
+done
+if ! diff -r "$work/linux-csv" "$work/windows-csv" >/dev/null || ! cmp -s "$work/linux-run.csv" "$work/windows-run.csv"; then
+  echo "the CSV exports differ"
+  differ=1
+fi
+
 if [ "$differ" != 0 ]; then
   echo "The Windows run differs from the Linux run."
   exit 1
 fi
-echo "The Windows run left the same $files files as the Linux run (exit status $status_linux)."
+echo "The Windows run left the same $files files as the Linux run (exit status $status_linux), and the same CSV export."
