@@ -3,7 +3,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all build demo test sanitize fuzz bench bench-conversion bench-terminal install clean
+WINDOWS_BUILD ?= build-windows
+WINE ?= $(shell command -v wine64 2>/dev/null || echo /usr/lib/wine/wine64)
+WINEPREFIX_DIR = $(CURDIR)/$(WINDOWS_BUILD)/wineprefix
+
+.PHONY: all build demo test sanitize fuzz bench bench-conversion bench-terminal install windows test-windows wineprefix clean
 
 all: build
 
@@ -55,10 +59,30 @@ bench: build
 bench-conversion: build
 	$(BUILD)/bench/normalizer_bench 200 $(BUILD)
 
+# patdbf.exe for 64-bit Windows, cross-built with mingw-w64 and linked
+# statically ($(WINDOWS_BUILD)/patdbf.exe).
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The wine prefix of the Windows build, made once.
+wineprefix:
+	@if [ ! -f $(WINEPREFIX_DIR)/system.reg ]; then \
+	  echo "Making the wine prefix $(WINEPREFIX_DIR)"; \
+	  WINEPREFIX=$(WINEPREFIX_DIR) WINEDEBUG=-all $(WINE) wineboot --init >/dev/null 2>&1; \
+	  WINEPREFIX=$(WINEPREFIX_DIR) wineserver -w; \
+	fi
+
+# The whole test suite of the Windows build under wine. Every test starts a
+# wine process, which is slow, so the tests run in parallel.
+test-windows: wineprefix windows
+	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINEPREFIX_DIR) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
+
 # A scripted run over 5,000 generated pages, piped against an 80x25 tmux pane
 # (a few minutes; about 2 GB in /tmp).
 bench-terminal: build
 	sh bench/terminal_bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz demo
+	rm -rf $(BUILD) build-sanitize build-fuzz $(WINDOWS_BUILD) demo

@@ -2,11 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "console/standard_streams.h"
 #include "driver/command_line.h"
 #include "driver/run_driver.h"
 #include "export/export_command.h"
 
 int main(int argc, char** argv) {
+  console::write_standard_streams_as_bytes();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const driver::CommandLine command_line = driver::read_command_line(arguments, std::cout, std::cerr);
   switch (command_line.action) {

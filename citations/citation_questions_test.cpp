@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/fake_console.h"
 #include "console/platform.h"
 #include "console/shell_command.h"
+#include "testing/environment.h"
+#include "testing/fake_downloader.h"
 #include "testing/scratch_dir.h"
 
 namespace citations {
@@ -81,26 +81,19 @@ TEST(CitationQuestionsTest, StartNumberThatDoesNotFitThePageKeyIsAskedAgain) {
 class CitationDownloaderTest : public ::testing::Test {
  protected:
   CitationDownloaderTest() {
-    if (const char* path = std::getenv("PATH")) saved_path_ = path;
-    std::filesystem::create_directory("bin");
-    ::setenv("PATH", (dir_.path() / "bin").c_str(), 1);
     for (const char* name : {"q1.htm", "q2.htm", "q1.txt", "q7.txt", "p1.htm", "list.txt"}) {
       testing_support::write_file(name, "old");
     }
   }
-  ~CitationDownloaderTest() override {
-    if (saved_path_) {
-      ::setenv("PATH", saved_path_->c_str(), 1);
-    } else {
-      ::unsetenv("PATH");
-    }
+  static std::string empty_bin() {
+    std::filesystem::create_directory("bin");
+    return std::filesystem::absolute("bin").string();
   }
 
-  // A downloader that notes which q files it saw and leaves one new page.
+  // A downloader that notes which files it saw and leaves one new page
+  // (testing/fake_downloader_main.cpp).
   void install_fake_downloader() {
-    testing_support::write_file(
-        "kordel3.exe", "#!/bin/sh\nls q* > seen.txt 2>/dev/null\nprintf 'new page' > q1.htm\n");
-    std::filesystem::permissions("kordel3.exe", std::filesystem::perms::owner_all);
+    testing_support::install_fake_downloader("kordel3.exe");
     run_commands_for_real();
   }
   void run_commands_for_real() {
@@ -108,7 +101,7 @@ class CitationDownloaderTest : public ::testing::Test {
   }
 
   testing_support::ScratchDir dir_;
-  std::optional<std::string> saved_path_;
+  testing_support::ScopedVariable path_{"PATH", empty_bin()};
   console::FakeConsole screen_;
 };
 
@@ -118,8 +111,8 @@ TEST_F(CitationDownloaderTest, YesDeletesTheCitationPagesThenRunsTheDownloader) 
   screen_.press(Key::Escape);
   EXPECT_EQ(ask_citation_questions(screen_), 1);
   EXPECT_EQ(screen_.commands(),
-            std::vector<std::string>{console::program_command_line("./kordel3.exe")});
-  EXPECT_EQ(testing_support::read_file("seen.txt"), "");
+            std::vector<std::string>{console::program_command_line(*console::find_program("kordel3.exe"))});
+  EXPECT_EQ(testing_support::read_file("seen.txt"), "bin\nkordel3.exe\nlist.txt\np1.htm\n");
   EXPECT_EQ(testing_support::read_file("q1.htm"), "new page");
   for (const char* gone : {"q2.htm", "q1.txt", "q7.txt"})
     EXPECT_FALSE(std::filesystem::exists(gone));

@@ -1,8 +1,8 @@
 #pragma once
 // The text console: the one screen the program talks to. Three kinds stand
-// behind this interface: the ncurses terminal, the scripted console (keys as
-// bytes on standard input, screen as plain lines on standard output) and the
-// test double with a virtual screen.
+// behind this interface: the terminal (ncurses on POSIX, the Win32 console on
+// Windows), the scripted console (keys as bytes on standard input, screen as
+// plain lines on standard output) and the test double with a virtual screen.
 
 #include <cstdio>
 #include <memory>
@@ -120,8 +120,9 @@ class Console {
   std::unique_ptr<EchoFile> echo_;  // echo file, or none
 };
 
-// The console for this process: the ncurses terminal when standard input and
-// output are terminals, the scripted console otherwise.
+// The console for this process: the terminal (ncurses on POSIX, the Win32
+// console on Windows) when standard input and output are terminals, the
+// scripted console otherwise.
 Console& process_console();
 
 }  // namespace console

@@ -4,6 +4,8 @@
 // the process ends in any way, so a run that crashed never leaves the
 // directory blocked, and no file is left behind for it.
 
+#include <cstdint>
+
 namespace console {
 
 class DirectoryLock {
@@ -20,8 +22,8 @@ class DirectoryLock {
   bool held() const { return held_; }
 
  private:
-  int handle_ = -1;     // descriptor of the directory, -1 when none
-  bool held_ = false;   // the lock was taken
+  std::intptr_t handle_ = -1;  // descriptor of the directory (Windows: its HANDLE), -1 when none
+  bool held_ = false;          // the lock was taken
 };
 
 }  // namespace console

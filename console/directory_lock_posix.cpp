@@ -9,15 +9,17 @@ namespace console {
 // flock on a descriptor of the directory: the lock belongs to the open
 // descriptor, so it goes with the process, and nothing is created for it.
 DirectoryLock::DirectoryLock() {
-  handle_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (handle_ < 0) return;
-  held_ = ::flock(handle_, LOCK_EX | LOCK_NB) == 0;
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  handle_ = fd;
+  held_ = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
 DirectoryLock::~DirectoryLock() {
   if (handle_ < 0) return;
-  if (held_) ::flock(handle_, LOCK_UN);
-  ::close(handle_);
+  const int fd = static_cast<int>(handle_);
+  if (held_) ::flock(fd, LOCK_UN);
+  ::close(fd);
 }
 
 }  // namespace console

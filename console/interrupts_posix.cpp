@@ -37,4 +37,6 @@ void catch_interrupts() {
 
 int pending_interrupt() { return first_interrupt.load(); }
 
+void raise_interrupt(int signal_number) { std::raise(signal_number); }
+
 }  // namespace console

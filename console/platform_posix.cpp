@@ -20,6 +20,8 @@ bool is_executable_file(const std::string& path) { return is_regular_file(path) 
 
 }  // namespace
 
+bool file_names_ignore_case() { return false; }
+
 std::vector<std::string> matching_files(const std::string& pattern) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(".");
@@ -77,6 +79,11 @@ std::string program_command_line(const std::string& program_path) {
   }
   quoted += '\'';
   return quoted;
+}
+
+bool open_file_is_regular(std::FILE* file) {
+  struct stat status {};
+  return ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 }  // namespace console

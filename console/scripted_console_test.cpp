@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/platform.h"
+#include "testing/fake_downloader.h"
 #include "testing/scratch_dir.h"
 
 namespace console {
@@ -92,11 +94,13 @@ TEST_F(ScriptedConsoleTest, ErrorStreamGetsTheBytesUnchanged) {
   EXPECT_EQ(out(), "");
 }
 
-TEST_F(ScriptedConsoleTest, RunCommandRunsTheShellAndWaits) {
+TEST_F(ScriptedConsoleTest, RunCommandRunsTheProgramAndWaits) {
   testing_support::ScratchDir dir;
+  testing_support::install_fake_downloader("dravo1.exe");
   ScriptedConsole& screen = with_input("");
-  screen.run_command("printf 'made' > made.txt; exit 3");
-  EXPECT_EQ(testing_support::read_file("made.txt"), "made");
+  EXPECT_EQ(screen.run_command(program_command_line(*find_program("dravo1.exe"))), CommandStart::Started);
+  EXPECT_EQ(testing_support::read_file("p1.htm"), "fresh page\n");
+  EXPECT_EQ(screen.run_command(program_command_line("no-such-downloader.exe")), CommandStart::CouldNotStart);
 }
 
 }  // namespace

@@ -35,6 +35,15 @@ std::optional<fs::path> make_aside_folder() {
   return std::nullopt;
 }
 
+// The name as the file system compares it: P1.HTM is p1.htm on Windows.
+std::string as_compared(std::string name) {
+  if (!console::file_names_ignore_case()) return name;
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
 // The names in the working directory that the downloader must not find.
 std::vector<std::string> files_to_clear(const DownloaderRun& run) {
   std::vector<std::string> names;
@@ -44,7 +53,7 @@ std::vector<std::string> files_to_clear(const DownloaderRun& run) {
   }
   for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (is_page_file_name(name, run.prefix) && !it->is_directory(ec)) names.push_back(name);
+    if (is_page_file_name(as_compared(name), run.prefix) && !it->is_directory(ec)) names.push_back(name);
   }
   return names;
 }

@@ -9,6 +9,7 @@
 #include "console/fake_console.h"
 #include "console/shell_command.h"
 #include "summary/run_record.h"
+#include "testing/platform_answers.h"
 #include "testing/scratch_dir.h"
 
 namespace {
@@ -83,6 +84,18 @@ TEST_F(DownloaderRun, ClearsOnlyPageFilesAndSearchesBeforeTheDownloaderStarts) {
   EXPECT_FALSE(fs::exists("searches.txt"));
   EXPECT_TRUE(hidden_entries().empty());
   EXPECT_TRUE(screen_.printed().empty());
+}
+
+// A page name in capitals is the same file as in small letters where the
+// file system ignores case (Windows), and the downloader must not find it
+// there; elsewhere it is some other file of the user's.
+TEST_F(DownloaderRun, PageNamesInCapitalsAreClearedWhereNamesIgnoreCase) {
+  write_file("P4.HTM", "old P4.HTM");
+  install_fake_downloader("dravo1.exe");
+  EXPECT_EQ(download::run_downloader(screen_, patent_run_), download::DownloadOutcome::Ran);
+  const bool cleared = testing_support::file_names_ignore_case();
+  EXPECT_EQ(read_file("downloader_saw.txt").find("P4.HTM\n") == std::string::npos, cleared);
+  EXPECT_EQ(fs::exists("P4.HTM"), !cleared);
 }
 
 TEST_F(DownloaderRun, CitationDownloaderClearsOnlyCitationPages) {

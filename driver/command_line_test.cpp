@@ -156,7 +156,8 @@ TEST(CommandLine, OnErrorAnswersEveryReport) {
     EXPECT_EQ(asked.status, c.status) << c.answer;
     EXPECT_EQ(given.status, c.status) << c.answer;
     // The summary names each run's own directory.
-    EXPECT_EQ(text::replace_all(given.err, "/given", "/DIR"), text::replace_all(asked.err, "/asked", "/DIR"))
+    EXPECT_EQ(text::replace_all(given.err, fs::absolute("given").string(), "DIR"),
+              text::replace_all(asked.err, fs::absolute("asked").string(), "DIR"))
         << c.answer;
     EXPECT_EQ(given.out.find("Error DBFNTX/1003"), std::string::npos) << "no box is shown";
     EXPECT_EQ(differing_files(files_in("asked"), files_in("given")), "") << c.answer;

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +34,9 @@ using testing_support::write_file;
 const std::string kProgram = testing_support::built_program("patdbf");
 constexpr std::uint64_t kSeed = 11;
 constexpr int kPatentPages = 40;
+// The signal numbers as the run reports them on every platform.
+constexpr int kHangUp = 1;
+constexpr int kTerminate = 15;
 constexpr int kCitationPages = 12;
 
 const std::vector<std::string> kAllAnswers = {"--no-download", "--start", "1", "--map", "inv",
@@ -192,10 +194,13 @@ TEST_F(InterruptedRun, WhileADownloaderRunsStopsAfterIt) {
     int signal_number;
     const char* line;
   } cases[] = {
-      {"dravo1.exe", {"--download"}, SIGTERM, "Interrupted before the first page\n"},
-      {"kordel3.exe", {"--no-download", "--start", "1", "--map", "inv", "--citation-download"}, SIGHUP,
+      {"dravo1.exe", {"--download"}, kTerminate, "Interrupted before the first page\n"},
+      {"kordel3.exe", {"--no-download", "--start", "1", "--map", "inv", "--citation-download"}, kHangUp,
        "Interrupted after the patent pages\n"},
   };
+  if (std::string(PATDBF_INTERRUPTING_DOWNLOADER).empty()) {
+    GTEST_SKIP() << "the interrupting downloader finds its run through /proc and signals it with kill (POSIX only)";
+  }
   for (const auto& c : cases) {
     const std::string context = std::string(" (") + c.downloader + ")";
     const fs::path directory = fresh_directory(c.downloader + std::string("-run"));

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 
 #include "console/directory_lock.h"
 #include "tables/text_rules.h"
 #include "driver/snapshot_fixture.h"
+#include "testing/platform_answers.h"
 #include "testing/program_run.h"
 #include "testing/scratch_dir.h"
+#include "testing/special_files.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ TEST(Program, SecondRunInTheSameDirectoryTouchesNothing) {
 // ends with exit status 1, since it could not read every page it was given.
 TEST(Program, OutputsAreFilesOfTheDirectoryAndOddInputsAreNotRead) {
   ScratchDir dir;
+  if (!testing_support::make_fifo("p2.htm")) GTEST_SKIP() << "no FIFOs in the file system of this platform";
   fs::create_directory("outside");
   write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
   const std::vector<std::string> linked = {"p1.txt",  "list.txt", "ti.dbf",  "ti.dbt",   "nr.ntx",
@@ -188,7 +190,6 @@ TEST(Program, OutputsAreFilesOfTheDirectoryAndOddInputsAreNotRead) {
     write_file("outside/" + name, "the user's " + name);
     fs::create_symlink(fs::absolute("outside/" + name), name);
   }
-  ASSERT_EQ(::mkfifo("p2.htm", 0644), 0);
   write_file("p3.htm", small_page("7,123,457", "After the FIFO"));
   if (fs::is_character_file("/dev/zero")) fs::create_symlink("/dev/zero", "q1.txt");
 
@@ -217,6 +218,20 @@ TEST(Program, EndOfInputTakesTheDefaults) {
   EXPECT_TRUE(fs::exists("p1.txt"));
 }
 
+// Standard input and output are bytes on every platform: a byte 26 is a key
+// that the form passes over (it does not end the input), and the screen
+// lines end in LF alone.
+TEST(Program, Byte26IsAKeyAndLinesEndInLineFeeds) {
+  ScratchDir dir;
+  write_file("p1.htm", small_page("7,123,456", "Widget cleaning device"));
+  const RunResult run = run_program("n1\\r\x1a" "assn1\\r");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists("cit_ass.txt"));
+  EXPECT_FALSE(fs::exists("cit_inv.txt"));
+  EXPECT_NE(run.out.find("Begin with number"), std::string::npos);
+  EXPECT_EQ(run.out.find("\r\n"), std::string::npos);
+}
+
 // A snapshot file that cannot be created, answered with "d" (Default): the
 // run goes on without it; the copy then finds no temp.mem to read and raises
 // its own report, also answered with "d". The run ends with exit status 1,
@@ -243,7 +258,8 @@ TEST(Program, SnapshotCreateErrorQuitAtEndOfInput) {
   write_file("temp.mem/keep", "user file");
   const RunResult run = run_program("n1\\rinv");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("Error BASE/2006  Create error: temp.mem (DOS Error 21)"), std::string::npos) << run.err;
+  const std::string code = "(DOS Error " + std::to_string(testing_support::os_codes().file_over_directory) + ")";
+  EXPECT_NE(run.err.find("Error BASE/2006  Create error: temp.mem " + code), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Called from MAIN("), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists("vsave.mem"));
 }

@@ -106,10 +106,13 @@ TEST(RunSummary, NoPageAtTheStartNumber) {
                            "  1 page file with a higher number was not read: q5.htm.\n"),
               std::string::npos)
         << summary;
+    EXPECT_NE(summary.find("Messages:\n  Error DBFNTX/1003  Open error: nr.ntx (DOS Error 2), answered \"Default\"\n"),
+              std::string::npos)
+        << summary;
+  } else {
+    // Where names ignore case (Windows) P1.HTM is p1.htm, and it is read.
+    EXPECT_NE(summary.find("Patent pages: 1 read, p1.htm; there is no p2.htm.\n"), std::string::npos) << summary;
   }
-  EXPECT_NE(summary.find("Messages:\n  Error DBFNTX/1003  Open error: nr.ntx (DOS Error 2), answered \"Default\"\n"),
-            std::string::npos)
-      << summary;
 }
 
 TEST(RunSummary, EmptyDirectory) {

@@ -23,9 +23,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 
+#include "console/os_error.h"
 #include "console/wildcard.h"
 #include "summary/run_record.h"
 #include "tables/error_report.h"
@@ -131,7 +131,7 @@ void save_variables(const std::string& file_name, const std::vector<Variable>& v
   const std::string name = with_mem_extension(file_name);
   const std::string bytes = snapshot_bytes(variables, pattern, include);
   for (;;) {
-    errno = 0;
+    console::set_last_os_error(0);
     tables::RunError error;
     const tables::FileHandle file = tables::create_file(name);
     if (file != -1) {
@@ -140,7 +140,7 @@ void save_variables(const std::string& file_name, const std::vector<Variable>& v
       if (write_error == 0) return;
       error = tables::situation_error(tables::ErrorSituation::WriteTextFile, name, write_error);
     } else {
-      error = tables::situation_error(tables::ErrorSituation::CreateSnapshot, name, errno);
+      error = tables::situation_error(tables::ErrorSituation::CreateSnapshot, name, console::last_os_error());
     }
     if (tables::report_error(error) == tables::Choice::Default) {
       summary::run_record().file_not_written(name);

@@ -9,6 +9,7 @@
 #include "console/fake_console.h"
 #include "tables/error_report.h"
 #include "driver/snapshot_fixture.h"
+#include "testing/platform_answers.h"
 #include "testing/scratch_dir.h"
 
 namespace {
@@ -22,6 +23,11 @@ using testing_support::to_hex;
 using testing_support::write_file;
 
 using driver_testing::kDefaultSnapshotHex;
+
+// The error-code text of a snapshot created where a directory stands.
+std::string directory_code_text() {
+  return "(DOS Error " + std::to_string(testing_support::os_codes().file_over_directory) + ")";
+}
 
 // Points the error report at a test console for one test.
 class ReportConsole {
@@ -180,7 +186,7 @@ TEST(SettingsSnapshot, UnwritableTempMemRaisesCreateError) {
   ASSERT_GE(screen.alerts().size(), 2u);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(screen.alerts()[i].lines,
-              (std::vector<std::string>{"Error BASE/2006  Create error: temp.mem", "(DOS Error 21)"}));
+              (std::vector<std::string>{"Error BASE/2006  Create error: temp.mem", directory_code_text()}));
     EXPECT_EQ(screen.alerts()[i].buttons, (std::vector<std::string>{"Quit", "Retry", "Default"}));
   }
   EXPECT_EQ(read_file("temp.mem/keep"), "user file");
@@ -200,7 +206,7 @@ TEST(SettingsSnapshot, QuitOnCreateErrorEndsTheRun) {
     EXPECT_EQ(quit.status, 1);
   }
   EXPECT_EQ(screen.error_bytes(),
-            "\r\nError BASE/2006  Create error: temp.mem (DOS Error 21)\r\nCalled from MAIN(42)  ");
+            "\r\nError BASE/2006  Create error: temp.mem " + directory_code_text() + "\r\nCalled from MAIN(42)  ");
   EXPECT_EQ(read_file("temp.mem/keep"), "user file");
 }
 

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "console/fake_console.h"
+#include "console/platform.h"
 #include "console/shell_command.h"
+#include "testing/environment.h"
+#include "testing/fake_downloader.h"
 #include "summary/run_record.h"
 #include "testing/scratch_dir.h"
 
@@ -25,30 +26,24 @@ const char* const kDownloadPrompt = "Run downloading of patents by dravo1.exe fi
 const char* const kStartPrompt = "Begin with number                                ";
 const char* const kMapPrompt = "Map addresses of (inv)entors or (ass)ignees?     ";
 
-// PATH pointed at an empty directory for the test's lifetime, so that no
-// dravo1.exe of the machine is found.
+// PATH pointed at one directory for the test's lifetime (by default an empty
+// one), so that no dravo1.exe of the machine is found.
+fs::path made_directory(const char* name) {
+  fs::create_directory(name);
+  return fs::absolute(name);
+}
+
 class EmptyPath {
  public:
-  EmptyPath() {
-    if (const char* path = std::getenv("PATH")) saved_ = path;
-    fs::create_directory("empty-path");
-    ::setenv("PATH", fs::absolute("empty-path").c_str(), 1);
-  }
-  ~EmptyPath() {
-    if (saved_) ::setenv("PATH", saved_->c_str(), 1);
-  }
-  EmptyPath(const EmptyPath&) = delete;
-  EmptyPath& operator=(const EmptyPath&) = delete;
+  explicit EmptyPath(const char* dir = "empty-path") : path_("PATH", made_directory(dir).string()) {}
 
  private:
-  std::optional<std::string> saved_;  // PATH before
+  testing_support::ScopedVariable path_;
 };
 
-// A downloader that notes which files it found and leaves one new page.
-void write_fake_downloader() {
-  write_file("dravo1.exe", "#!/bin/sh\nls | grep -v '^seen.txt$' > seen.txt\nprintf 'fresh page\\n' > p1.htm\n");
-  fs::permissions("dravo1.exe", fs::perms::owner_all);
-}
+// A downloader that notes which files it found and leaves one new page
+// (testing/fake_downloader_main.cpp).
+void write_fake_downloader() { testing_support::install_fake_downloader("dravo1.exe"); }
 
 // The files of an earlier run, and two that the deletions must not touch.
 void write_earlier_run() {
@@ -198,7 +193,7 @@ TEST(StartupDialogue, YesDeletesOldPagesBeforeTheDownloaderRuns) {
     const driver::StartupAnswers answers = driver::run_startup_dialogue(screen);
     EXPECT_EQ(answers.download_answer, "Y");
     ASSERT_EQ(screen.commands().size(), 1u) << yes;
-    EXPECT_EQ(screen.commands()[0], "'./dravo1.exe'");
+    EXPECT_EQ(screen.commands()[0], console::program_command_line(*console::find_program("dravo1.exe")));
     EXPECT_EQ(read_file("seen.txt"), "dravo1.exe\npages.dat\nq1.htm\n") << yes;
     EXPECT_EQ(read_file("p1.htm"), "fresh page\n");
     EXPECT_TRUE(screen.printed().empty());
@@ -225,15 +220,14 @@ TEST(StartupDialogue, DownloaderOnPathRunsInTheWorkingDirectory) {
   ScratchDir dir;
   write_earlier_run();
   fs::create_directory("bin");
-  write_file("bin/dravo1.exe", "#!/bin/sh\nprintf 'from path\\n' > p1.htm\n");
-  fs::permissions("bin/dravo1.exe", fs::perms::owner_all);
-  EmptyPath path;
-  ::setenv("PATH", fs::absolute("bin").c_str(), 1);
+  testing_support::install_fake_downloader("bin/dravo1.exe");
+  EmptyPath path("bin");
   FakeConsole screen;
   run_commands_for_real(screen);
   screen.type("y");
   driver::run_startup_dialogue(screen);
-  EXPECT_EQ(read_file("p1.htm"), "from path\n");
+  EXPECT_EQ(read_file("p1.htm"), "fresh page\n");
+  EXPECT_EQ(read_file("seen.txt"), "bin\npages.dat\nq1.htm\n");
   EXPECT_FALSE(fs::exists("p1.txt"));
 }
 

@@ -97,7 +97,7 @@ TEST_F(ExportCommand, PrintsOneLinePerTableAndChangesNoFileOfTheRun) {
   std::vector<std::string> written;
   for (auto it = after.begin(); it != after.end();) {
     if (it->first.rfind("out", 0) == 0) {
-      written.push_back(it->first);
+      written.push_back(fs::path(it->first).generic_string());  // "out\\ti.csv" on Windows
       it = after.erase(it);
     } else {
       ++it;

@@ -10,6 +10,7 @@
 
 #include "export/dataset_writer.h"
 #include "export/run_tables_fixture.h"
+#include "testing/host_tools.h"
 #include "testing/program_run.h"
 
 namespace export_test {
@@ -138,6 +139,7 @@ TEST_F(ExportReaders, PythonSqliteReadsWhatDbfreadReads) {
 }
 
 TEST_F(ExportReaders, PythonCsvReadsWhatDbfreadReads) {
+  if (!testing_support::host_tools_runnable()) GTEST_SKIP() << "python3 runs on the build machine, not under Windows";
   if (!python_has("dbfread")) GTEST_SKIP() << "python3-dbfread is not installed";
   ASSERT_EQ(run_program(kProgram, {"export", "--csv", "out"}, "").status, 0);
   const testing_support::ProgramRun run = run_program(kPython, compare_args("csv"), "");

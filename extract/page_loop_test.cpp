@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "console/shell_command.h"
 #include "extract/line_table_file.h"
 #include "extract/page_context.h"
 #include "intake/page_normalizer.h"
 #include "tables/table_engine.h"
 #include "tables/text_rules.h"
+#include "testing/host_tools.h"
+#include "testing/program_run.h"
 #include "testing/scratch_dir.h"
 
 namespace extract {
@@ -159,9 +160,9 @@ TEST_F(PageLoopRun, ReadsBackWithDbfread) {
                               "    print('|'.join(str(r[f] if r[f] is not None else '') for f in\n"
                               "        ('nr', 'patnr', 'date', 'year', 'ti', 'abs', 'applnr', 'priority', 'prior_cy',\n"
                               "         'fields', 'attorn')))\n");
-  console::run_shell_command("/usr/bin/python3 read_ti.py > dbfread.out 2>&1");
-  const std::string out = testing_support::read_file("dbfread.out");
-  if (out.empty() || out.find("no dbfread") != std::string::npos || out.find("No such file") != std::string::npos)
+  if (!testing_support::host_tools_runnable()) GTEST_SKIP() << "python3 runs on the build machine, not under Windows";
+  const std::string out = testing_support::run_program("/usr/bin/python3", {"read_ti.py"}, "").out;
+  if (out.empty() || out.find("no dbfread") != std::string::npos)
     GTEST_SKIP() << "python3 with dbfread is not installed (apt-get install python3-dbfread)";
   EXPECT_EQ(out,
             "n1|6,543,210|September 12, 2000|2000|Method for cleaning widgets|A cleaning device works. </p>|"

@@ -1,7 +1,6 @@
 #include "intake/line_table.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 #if defined(__SSE2__)
@@ -11,6 +10,7 @@
 #include <immintrin.h>
 #endif
 
+#include "console/os_error.h"
 #include "intake/page_normalizer.h"
 #include "summary/run_record.h"
 #include "tables/error_report.h"
@@ -28,7 +28,8 @@ constexpr std::size_t kFirstBufferSize = 1 << 18;
 
 // Reads a whole file into `buffer`, which keeps its size from page to page
 // (growing for a larger file), and sets `size` to the bytes read; false with
-// errno set when it cannot be opened or read.
+// the operating system's error number set (console/os_error.h) when it
+// cannot be opened or read.
 bool read_whole_file(const std::string& file_name, std::string& buffer, std::size_t& size) {
   size = 0;
   // Direct: the reads go straight into the buffer.
@@ -44,7 +45,7 @@ bool read_whole_file(const std::string& file_name, std::string& buffer, std::siz
   }
   const int error = tables::file_error(file);
   tables::close_file(file);
-  errno = error;
+  console::set_last_os_error(error);
   return error == 0;
 }
 
@@ -101,7 +102,7 @@ void LineTable::load(const std::string& file_name) {
       split_lines();
       return;
     }
-    const tables::RunError error = tables::situation_error(tables::ErrorSituation::OpenTextImport, file_name, errno);
+    const tables::RunError error = tables::situation_error(tables::ErrorSituation::OpenTextImport, file_name, console::last_os_error());
     size_ = 0;
     tables::ProcedureFrame frame("APPEND_FROM_TEXT", __LINE__);
     if (tables::report_error(error) == tables::Choice::Default) {

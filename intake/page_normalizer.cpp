@@ -1,7 +1,6 @@
 #include "intake/page_normalizer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -27,6 +26,7 @@
 #endif
 
 #include "console/interrupts.h"
+#include "console/os_error.h"
 #include "summary/run_record.h"
 #include "tables/file_ops.h"
 #include "tables/text_rules.h"
@@ -283,8 +283,9 @@ PageFault copy_page(tables::FileHandle input, int open_error, const std::string&
   PageFault fault;
   if (input == -1) note_fault(fault, PageFault::Kind::NotRead, open_error);
   // Pages are read and written in large blocks, straight to and from the files.
+  console::set_last_os_error(0);
   const tables::FileHandle output = tables::create_file(output_name, tables::Buffering::Direct);
-  if (output == -1) note_fault(fault, PageFault::Kind::NotCreated, errno);
+  if (output == -1) note_fault(fault, PageFault::Kind::NotCreated, console::last_os_error());
   bool complete = false;
   const std::size_t first = tables::read_block(input, buffers.in.get(), kChunkSize);
   if (kept != nullptr) kept->line_feeds.clear();
@@ -339,16 +340,18 @@ std::string page_file_name(char prefix, long long number, const char* extension)
 
 void convert_page(const std::string& input_name, const std::string& output_name) {
   CopyBuffers buffers;
+  console::set_last_os_error(0);
   const tables::FileHandle input = tables::open_for_reading(input_name, tables::Buffering::Direct);
-  copy_page(input, errno, output_name, buffers, nullptr);
+  copy_page(input, console::last_os_error(), output_name, buffers, nullptr);
 }
 
 PageFault convert_page_again(char prefix, long long number, ConvertedPage& page) {
   CopyBuffers buffers;
   tables::Presence presence = tables::Presence::Missing;
+  console::set_last_os_error(0);
   const tables::FileHandle input =
       tables::open_existing_for_reading(page_file_name(prefix, number, ".htm"), &presence, tables::Buffering::Direct);
-  const int open_error = errno;
+  const int open_error = console::last_os_error();
   return copy_page(input, open_error, page_file_name(prefix, number, ".txt"), buffers, &page);
 }
 
@@ -383,7 +386,7 @@ struct PageConversion::Shared {
   struct Claim {
     std::uint64_t count = 0;          // the page's count from the start number
     tables::FileHandle input = -1;    // its page file, -1 when it could not be opened
-    int open_error = 0;               // errno of that open
+    int open_error = 0;               // OS error number of that open (console/os_error.h)
   };
   struct Slot {
     std::atomic<bool> done{false};  // the page of this slot's count is converted
@@ -435,8 +438,9 @@ std::optional<PageConversion::Shared::Claim> PageConversion::Shared::claim_next(
   const std::uint64_t count = next_claimed;
   const std::string name = page_file_name(prefix, static_cast<long long>(start + count), ".htm");
   tables::Presence presence = tables::Presence::Missing;
+  console::set_last_os_error(0);
   const tables::FileHandle input = tables::open_existing_for_reading(name, &presence, tables::Buffering::Direct);
-  const int open_error = errno;
+  const int open_error = console::last_os_error();
   const bool exists = presence == tables::Presence::Regular;
   if (presence == tables::Presence::NotRegular) summary::run_record().page_not_readable(name);
   if (!exists || count == last) {

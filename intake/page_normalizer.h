@@ -39,7 +39,7 @@ struct PageFault {
     NotWritten,  // a write to the text file failed or came short
   };
   Kind kind = Kind::None;
-  int os_code = 0;  // errno of the failure
+  int os_code = 0;  // OS error number of the failure (console/os_error.h)
 };
 
 struct CopyBuffers;

@@ -6,19 +6,22 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 
 #include "console/fake_console.h"
 #include "intake/line_table.h"
 #include "summary/run_record.h"
 #include "tables/error_report.h"
 #include "tables/io_faults.h"
+#include "testing/platform_answers.h"
 #include "testing/scratch_dir.h"
+#include "testing/special_files.h"
 
 namespace intake {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::dos_error;
+using testing_support::os_codes;
 using testing_support::read_file;
 using testing_support::write_file;
 
@@ -65,7 +68,7 @@ TEST_F(PageTextsTest, TextFileThatCannotBeCreatedIsReportedAndTheTextInMemoryRea
   EXPECT_EQ(read_pages(), (std::vector<std::string>{"one|", "two|lines|", "three|"}));
   ASSERT_EQ(screen_.alerts().size(), 1U);
   EXPECT_EQ(screen_.alerts()[0].lines,
-            (std::vector<std::string>{"Error BASE/2012  Create error: p2.txt", "(DOS Error 21)"}));
+            (std::vector<std::string>{"Error BASE/2012  Create error: p2.txt", dos_error(os_codes().file_over_directory)}));
   EXPECT_EQ(screen_.alerts()[0].buttons, (std::vector<std::string>{"Quit", "Retry", "Default"}));
   EXPECT_EQ(summary::run_record().facts().page_texts_not_written, (std::vector<std::string>{"p2.txt"}));
   EXPECT_EQ(read_file("p3.txt"), "three\r\n");
@@ -86,7 +89,8 @@ TEST_F(PageTextsTest, QuitEndsTheLoopAtThatPage) {
   fs::create_directory("p1.txt");
   screen_.choose(kQuit);
   EXPECT_THROW(read_pages(), tables::QuitRun);
-  EXPECT_EQ(screen_.error_bytes(), "\r\nError BASE/2012  Create error: p1.txt (DOS Error 21)");
+  EXPECT_EQ(screen_.error_bytes(),
+            "\r\nError BASE/2012  Create error: p1.txt " + dos_error(os_codes().file_over_directory));
 }
 
 // One page: its open, the create of its text file, its read, the write and
@@ -98,11 +102,11 @@ TEST_F(PageTextsTest, FailedReadAndWriteOfAPageAreReported) {
     std::vector<std::string> not_readable;
   };
   const Case cases[] = {
-      {1, {"Error BASE/2011  Read error: p1.htm", "(DOS Error 5)"}, {"p1.htm"}},
-      {2, {"Error BASE/2012  Create error: p1.txt", "(DOS Error 28)"}, {}},
-      {3, {"Error BASE/2011  Read error: p1.htm", "(DOS Error 5)"}, {"p1.htm"}},
-      {4, {"Error BASE/2016  Write error: p1.txt", "(DOS Error 28)"}, {}},
-      {5, {"Error BASE/2016  Write error: p1.txt", "(DOS Error 28)"}, {}},
+      {1, {"Error BASE/2011  Read error: p1.htm", dos_error(os_codes().io_error)}, {"p1.htm"}},
+      {2, {"Error BASE/2012  Create error: p1.txt", dos_error(os_codes().disk_full)}, {}},
+      {3, {"Error BASE/2011  Read error: p1.htm", dos_error(os_codes().io_error)}, {"p1.htm"}},
+      {4, {"Error BASE/2016  Write error: p1.txt", dos_error(os_codes().disk_full)}, {}},
+      {5, {"Error BASE/2016  Write error: p1.txt", dos_error(os_codes().disk_full)}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing_call);
@@ -129,13 +133,13 @@ TEST_F(PageTextsTest, FailedReadAndWriteOfAPageAreReported) {
 
 // Nothing that is not a regular file is read, written through or waited on.
 TEST_F(PageTextsTest, OddFilesEndTheLoopAndLinksAreNotWrittenThrough) {
+  if (!testing_support::make_fifo("p3.htm")) GTEST_SKIP() << "no FIFOs in the file system of this platform";
   fs::create_directory("outside");
   write_file("outside/kept.txt", "the user's file");
   write_file("p1.htm", "one\n");
   fs::create_symlink("outside/kept.txt", "p1.txt");
   write_file("outside/page2.htm", "two\n");
   fs::create_symlink("outside/page2.htm", "p2.htm");
-  ASSERT_EQ(::mkfifo("p3.htm", 0644), 0);
   write_file("p4.htm", "four\n");
 
   EXPECT_EQ(read_pages(), (std::vector<std::string>{"one|", "two|"}));
@@ -153,7 +157,7 @@ TEST_F(PageTextsTest, TextFileLinkedToADeviceIsNotRead) {
   if (!fs::is_character_file("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
   write_file("p1.txt", "one\r\n");
   fs::create_symlink("/dev/zero", "p2.txt");
-  ASSERT_EQ(::mkfifo("p3.txt", 0644), 0);
+  ASSERT_TRUE(testing_support::make_fifo("p3.txt"));
   EXPECT_EQ(read_pages(), (std::vector<std::string>{"one|"}));
   EXPECT_EQ(summary::run_record().facts().pages_not_readable, (std::vector<std::string>{"p2.txt"}));
 }

@@ -25,13 +25,13 @@
 #include "lists/list_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "console/console.h"
+#include "console/os_error.h"
 #include "summary/run_record.h"
 #include "tables/error_report.h"
 #include "tables/error_table.h"
@@ -109,7 +109,7 @@ class ListEcho : public console::EchoFile {
     kept_.append(bytes);
     tables::write_block(handle_, bytes);
   }
-  // Closes the file; the errno of the first failure, 0 when all was written.
+  // Closes the file; the OS error number of the first failure, 0 when all was written.
   int close() {
     const int error = tables::close_file(handle_);
     handle_ = -1;
@@ -117,8 +117,9 @@ class ListEcho : public console::EchoFile {
   }
   // Creates the file afresh and writes everything kept into it.
   int write_again() {
+    console::set_last_os_error(0);
     handle_ = tables::create_file(name_);
-    if (handle_ == -1) return errno;
+    if (handle_ == -1) return console::last_os_error();
     tables::write_block(handle_, kept_);
     return close();
   }
@@ -141,12 +142,14 @@ struct CopyFault {
 std::optional<CopyFault> try_copy_list(const std::string& list_file, const std::string& final_file,
                                        std::size_t first_piece, bool widen, bool list_file_whole) {
   using tables::ErrorSituation;
+  console::set_last_os_error(0);
   const tables::FileHandle in = tables::open_for_reading(list_file);
   // A list file that was not written is reported already.
-  if (in == -1 && list_file_whole) return CopyFault{ErrorSituation::ReadTextFile, list_file, errno};
+  if (in == -1 && list_file_whole) return CopyFault{ErrorSituation::ReadTextFile, list_file, console::last_os_error()};
+  console::set_last_os_error(0);
   const tables::FileHandle out = tables::create_file(final_file);
   if (out == -1) {
-    const int error = errno;
+    const int error = console::last_os_error();
     if (in != -1) tables::close_file(in);
     return CopyFault{ErrorSituation::CreateTextFile, final_file, error};
   }
@@ -172,12 +175,13 @@ void open_echo_file(console::Console& console, const std::string& file_name) {
   const std::string name = with_default_extension(file_name);
   tables::delete_file(name);
   for (;;) {
+    console::set_last_os_error(0);
     const tables::FileHandle file = tables::create_file(name);
     if (file != -1) {
       console.set_echo_file(std::make_unique<ListEcho>(name, file));
       return;
     }
-    const tables::RunError error = tables::situation_error(tables::ErrorSituation::CreateEchoFile, name, errno);
+    const tables::RunError error = tables::situation_error(tables::ErrorSituation::CreateEchoFile, name, console::last_os_error());
     if (tables::report_error(error) == tables::Choice::Default) {
       summary::run_record().file_not_written(name);
       return;

@@ -10,12 +10,15 @@
 #include "summary/run_record.h"
 #include "tables/error_report.h"
 #include "tables/io_faults.h"
+#include "testing/platform_answers.h"
 #include "testing/scratch_dir.h"
 
 namespace lists {
 namespace {
 
 using testing_support::from_hex;
+using testing_support::dos_error;
+using testing_support::os_codes;
 using testing_support::read_file;
 using testing_support::to_hex;
 using testing_support::write_file;
@@ -274,7 +277,7 @@ TEST_F(EchoFileTest, WriteThatFailsIsReportedWhenTheListIsCompleteAndRetryWrites
   close_echo_file(screen_);
   ASSERT_EQ(screen_.alerts().size(), 1u);
   EXPECT_EQ(screen_.alerts()[0].lines,
-            (std::vector<std::string>{"Error BASE/2016  Write error: list0.txt", "(DOS Error 28)"}));
+            (std::vector<std::string>{"Error BASE/2016  Write error: list0.txt", dos_error(os_codes().disk_full)}));
   EXPECT_EQ(read_file("list0.txt"), list_file_bytes({"RE41234"}, "x"));
   EXPECT_TRUE(summary::run_record().facts().files_not_written.empty());
 }
@@ -305,11 +308,11 @@ TEST_F(EchoFileTest, ListCopyFaultsAreReported) {
   };
   const Case cases[] = {
       {"list file missing", 0, false, true, {"Error BASE/2011  Read error: list0.txt", "(DOS Error 2)"}},
-      {"final file a directory", 0, true, false, {"Error BASE/2012  Create error: list.txt", "(DOS Error 21)"}},
-      {"list file open fails", 1, false, false, {"Error BASE/2011  Read error: list0.txt", "(DOS Error 5)"}},
-      {"final file create fails", 2, false, false, {"Error BASE/2012  Create error: list.txt", "(DOS Error 28)"}},
-      {"first read fails", 3, false, false, {"Error BASE/2011  Read error: list0.txt", "(DOS Error 5)"}},
-      {"first write fails", 4, false, false, {"Error BASE/2016  Write error: list.txt", "(DOS Error 28)"}},
+      {"final file a directory", 0, true, false, {"Error BASE/2012  Create error: list.txt", dos_error(os_codes().file_over_directory)}},
+      {"list file open fails", 1, false, false, {"Error BASE/2011  Read error: list0.txt", dos_error(os_codes().io_error)}},
+      {"final file create fails", 2, false, false, {"Error BASE/2012  Create error: list.txt", dos_error(os_codes().disk_full)}},
+      {"first read fails", 3, false, false, {"Error BASE/2011  Read error: list0.txt", dos_error(os_codes().io_error)}},
+      {"first write fails", 4, false, false, {"Error BASE/2016  Write error: list.txt", dos_error(os_codes().disk_full)}},
   };
   const std::string list_file = list_file_bytes({"RE41234", "RE41235"}, "x");
   for (const Case& c : cases) {

@@ -1,6 +1,5 @@
 #include "tables/file_ops.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -8,8 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include <sys/stat.h>
-
+#include "console/os_error.h"
 #include "console/platform.h"
 #include "tables/error_report.h"
 #include "summary/run_record.h"
@@ -27,7 +25,7 @@ struct OpenFile {
   bool writable = false;      // created (read and write) rather than opened read-only
   bool last_was_write = false;  // a switch between reading and writing needs a seek
   bool used = false;            // read or written at least once
-  int error = 0;                // errno of the first read or write that failed
+  int error = 0;                // OS error number of the first read or write that failed
 };
 
 // The page conversion opens and closes files on its own threads while the
@@ -82,9 +80,9 @@ constexpr std::size_t kCopyPiece = 8192;
 template <typename Attempt>
 bool with_retry(Attempt attempt, RunError failure) {
   for (;;) {
-    errno = 0;
+    console::set_last_os_error(0);
     if (attempt()) return true;
-    failure.os_code = errno;
+    failure.os_code = console::last_os_error();
     if (report_error(failure) == Choice::Default) return false;
   }
 }
@@ -119,20 +117,28 @@ std::FILE* open_regular(const std::string& name, Presence* presence) {
   *presence = file_presence(name);
   if (*presence != Presence::Regular) {
     std::error_code ec;
-    errno = *presence == Presence::Missing ? ENOENT : std::filesystem::is_directory(name, ec) ? EISDIR : EINVAL;
+    console::set_last_os_error(*presence == Presence::Missing           ? console::missing_file_os_error()
+                               : std::filesystem::is_directory(name, ec) ? console::directory_os_error()
+                                                                         : console::not_regular_os_error());
     return nullptr;
   }
   if (io_call_fails(IoCall::Open)) return nullptr;
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) return nullptr;
-  struct stat status {};
-  if (::fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (!console::open_file_is_regular(file)) {
     std::fclose(file);
     *presence = Presence::NotRegular;
-    errno = EINVAL;
+    console::set_last_os_error(console::not_regular_os_error());
     return nullptr;
   }
   return file;
+}
+
+// The number of the failure just met, or `otherwise` where the C library
+// left none.
+int os_error_or(int otherwise) {
+  const int code = console::last_os_error();
+  return code != 0 ? code : otherwise;
 }
 
 void note_not_written(const std::string& name) { summary::run_record().file_not_written(name); }
@@ -182,14 +188,15 @@ std::size_t read_block(FileHandle handle, char* buffer, std::size_t n) {
   OpenFile* open = lookup(handle);
   if (open == nullptr || buffer == nullptr || n == 0) return 0;
   if (io_call_fails(IoCall::Read)) {
-    if (open->error == 0) open->error = errno;
+    if (open->error == 0) open->error = console::last_os_error();
     return 0;
   }
   if (open->used && open->last_was_write) std::fseek(open->file, 0, SEEK_CUR);
   open->last_was_write = false;
   open->used = true;
+  console::set_last_os_error(0);
   const std::size_t got = std::fread(buffer, 1, n, open->file);
-  if (got < n && std::ferror(open->file) && open->error == 0) open->error = errno != 0 ? errno : EIO;
+  if (got < n && std::ferror(open->file) && open->error == 0) open->error = os_error_or(console::io_os_error());
   return got;
 }
 
@@ -197,7 +204,7 @@ std::size_t write_block(FileHandle handle, std::string_view bytes) {
   OpenFile* open = lookup(handle);
   if (open == nullptr || !open->writable) return 0;
   if (!bytes.empty() && io_call_fails(IoCall::Write)) {
-    if (open->error == 0) open->error = errno;
+    if (open->error == 0) open->error = console::last_os_error();
     return 0;
   }
   if (open->used && !open->last_was_write) std::fseek(open->file, 0, SEEK_CUR);
@@ -211,9 +218,9 @@ std::size_t write_block(FileHandle handle, std::string_view bytes) {
     if (at >= 0) std::filesystem::resize_file(open->name, static_cast<std::uintmax_t>(at), ec);
     return 0;
   }
-  errno = 0;
+  console::set_last_os_error(0);
   const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), open->file);
-  if (written < bytes.size() && open->error == 0) open->error = errno != 0 ? errno : ENOSPC;
+  if (written < bytes.size() && open->error == 0) open->error = os_error_or(console::disk_full_os_error());
   return written;
 }
 
@@ -227,9 +234,9 @@ int close_file(FileHandle handle) {
   if (open == nullptr) return 0;
   int error = open->error;
   // What is still buffered is written by the close.
-  if (open->writable && error == 0 && io_call_fails(IoCall::Write)) error = errno;
-  errno = 0;
-  if (std::fclose(open->file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  if (open->writable && error == 0 && io_call_fails(IoCall::Write)) error = console::last_os_error();
+  console::set_last_os_error(0);
+  if (std::fclose(open->file) != 0 && error == 0) error = os_error_or(console::io_os_error());
   free_handle(open);
   return error;
 }
@@ -284,7 +291,7 @@ void copy_file(const std::string& from, const std::string& to) {
         [&] {
           if (io_call_fails(IoCall::Write)) return false;
           written += std::fwrite(piece.data() + written, 1, got - written, target.get());
-          if (written < got && errno == 0) errno = ENOSPC;
+          if (written < got && console::last_os_error() == 0) console::set_last_os_error(console::disk_full_os_error());
           return written == got;
         },
         situation_error(ErrorSituation::CopyWrite, to));

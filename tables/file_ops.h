@@ -31,15 +31,15 @@ int delete_file(const std::string& name);
 // Creates the file empty, as a new regular file of the working directory: a
 // symbolic link, FIFO, device or socket of that name is removed first, so
 // nothing is written through it; an existing regular file is truncated.
-// -1 on failure (errno set).
+// -1 on failure (console::last_os_error() set).
 FileHandle create_file(const std::string& name, Buffering buffering = Buffering::Buffered);
 // Opens a regular file read-only; -1 on failure or for any other kind of
-// file (errno set).
+// file (console::last_os_error() set).
 FileHandle open_for_reading(const std::string& name, Buffering buffering = Buffering::Buffered);
 // The presence of the name and open_for_reading(name) in one step, for a
 // name without wildcards: `*presence` tells what stands under the name, and
 // the handle is that of the open file, or -1 when it is not a regular file or
-// cannot be opened (errno set then).
+// cannot be opened (console::last_os_error() set then).
 FileHandle open_existing_for_reading(const std::string& name, Presence* presence,
                                      Buffering buffering = Buffering::Buffered);
 // Reads up to n bytes into buffer[0..n); returns the count (0 at end or for
@@ -48,12 +48,12 @@ std::size_t read_block(FileHandle handle, char* buffer, std::size_t n);
 // Writes the bytes; returns the count written (0 for -1). A short write is
 // kept for file_error().
 std::size_t write_block(FileHandle handle, std::string_view bytes);
-// The errno of the first read or write of the handle that failed or came
-// short; 0 when none did (and for -1).
+// The OS error number (console/os_error.h) of the first read or write of the
+// handle that failed or came short; 0 when none did (and for -1).
 int file_error(FileHandle handle);
 // Closes it; for a written file, writes what is buffered first. Returns the
-// errno of the first failure the file met (file_error() or the closing
-// write), 0 when every byte reached the file.
+// OS error number of the first failure the file met (file_error() or the
+// closing write), 0 when every byte reached the file.
 int close_file(FileHandle handle);
 // Copies `from` into `to` (created as by create_file) in 8192-byte pieces; a
 // source that cannot be opened or read, a target that cannot be created or a

@@ -5,6 +5,7 @@
 
 #include "console/fake_console.h"
 #include "tables/error_report.h"
+#include "testing/platform_answers.h"
 #include "testing/scratch_dir.h"
 
 namespace tables {
@@ -32,7 +33,8 @@ TEST_F(FileOpsTest, ExistsWithAndWithoutWildcards) {
     bool exists;
   } cases[] = {
       {"p1.htm", true}, {"p2.htm", false}, {"p*.htm", true}, {"p?.htm", true}, {"p??.htm", false},
-      {"p??.txt", true}, {"*", true},      {"q*.htm", false}, {"p5.htm", false}, {"P1.HTM", false},
+      {"p??.txt", true}, {"*", true},      {"q*.htm", false}, {"p5.htm", false},
+      {"P1.HTM", testing_support::file_names_ignore_case()},
   };
   for (const auto& c : cases) EXPECT_EQ(file_exists(c.name), c.exists) << c.name;
 }
@@ -156,7 +158,9 @@ TEST_F(FileOpsTest, TargetThatCannotBeCreatedRaisesCreateError) {
   screen_.choose(2);
   copy_file("temp.mem", "nodir/vsave.mem");
   ASSERT_EQ(screen_.alerts().size(), 2u);
-  EXPECT_EQ(screen_.alerts()[1].lines, (std::vector<std::string>{"Error BASE/2012  Create error: nodir/vsave.mem", "(DOS Error 2)"}));
+  EXPECT_EQ(screen_.alerts()[1].lines,
+            (std::vector<std::string>{"Error BASE/2012  Create error: nodir/vsave.mem",
+                                      "(DOS Error " + std::to_string(testing_support::os_codes().file_in_missing_directory) + ")"}));
 }
 
 TEST_F(FileOpsTest, ShortWriteRaisesWriteErrorAndQuitEndsTheRun) {

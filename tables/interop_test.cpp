@@ -1,15 +1,17 @@
 // The files this engine writes, read by independent readers (Python dbfread,
 // Perl XBase), and a table written by one of them read and extended by this
-// engine. A test skips itself when its reader is not installed.
+// engine. A test skips itself when its reader is not installed (always in the
+// Windows build: the readers are programs of the build machine).
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 #include <set>
 #include <sstream>
 
 #include "tables/engine_test_support.h"
+#include "testing/host_tools.h"
+#include "testing/program_run.h"
 
 namespace tables_test {
 namespace {
@@ -19,18 +21,24 @@ using testing_support::write_file;
 
 constexpr const char* kPython = "/usr/bin/python3";
 
+constexpr const char* kPerl = "/usr/bin/perl";
+
 bool have_dbfread() {
-  return std::system((std::string(kPython) + " -c 'import dbfread' >/dev/null 2>&1").c_str()) == 0;
+  return testing_support::host_tools_runnable() &&
+         testing_support::run_program(kPython, {"-c", "import dbfread"}, "").status == 0;
 }
 
-bool have_perl_xbase() { return std::system("perl -MXBase -MXBase::Index -e 1 >/dev/null 2>&1") == 0; }
+bool have_perl_xbase() {
+  return testing_support::host_tools_runnable() &&
+         testing_support::run_program(kPerl, {"-MXBase", "-MXBase::Index", "-e", "1"}, "").status == 0;
+}
 
 // Runs a reader script written to the scratch directory; returns its output.
 std::string run_script(const std::string& interpreter, const std::string& file, const std::string& script) {
   write_file(file, script);
-  int status = std::system((interpreter + " " + file + " >out.txt 2>err.txt").c_str());
-  EXPECT_EQ(status, 0) << read_file("err.txt");
-  return read_file("out.txt");
+  const testing_support::ProgramRun run = testing_support::run_program(interpreter, {file}, "");
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out;
 }
 
 std::string pattern(std::size_t n, char first) {
@@ -100,7 +108,7 @@ for r in t.records + t.deleted:
 
 // Lists an index with XBase::Index: one "key|record" line per key, in order.
 std::string perl_index_listing(const std::string& ntx) {
-  return run_script("perl", "list.pl", R"(
+  return run_script(kPerl, "list.pl", R"(
 use XBase::Index;
 my $index = XBase::Index->new(')" + ntx + R"(', 'type', 'C') or die XBase::Index->errstr;
 $index->prepare_select;
@@ -167,7 +175,7 @@ TEST_F(Interop, PerlListsAUniqueIndex) {
 TEST_F(Interop, EngineReadsAndExtendsATablePerlWrote) {
   if (!have_perl_xbase()) GTEST_SKIP() << "the Perl XBase modules (libdbd-xbase-perl) are not installed";
   if (!have_dbfread()) GTEST_SKIP() << "python3-dbfread is not installed (/usr/bin/python3 -c 'import dbfread')";
-  run_script("perl", "make.pl", R"(
+  run_script(kPerl, "make.pl", R"(
 use XBase;
 my $t = XBase->create(name => 'px.dbf', field_names => ['NAME', 'NUM', 'NOTE'],
     field_types => ['C', 'N', 'M'], field_lengths => [12, 8, 10], field_decimals => [0, 2, 0])

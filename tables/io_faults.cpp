@@ -1,7 +1,8 @@
 #include "tables/io_faults.h"
 
 #include <atomic>
-#include <cerrno>
+
+#include "console/os_error.h"
 
 namespace tables {
 namespace {
@@ -27,7 +28,7 @@ bool io_call_fails(IoCall call) {
   const bool writes = call == IoCall::Create || call == IoCall::Write;
   const bool fails = failing_span == FaultSpan::OneCall ? n == k : k != 0 && n >= k && writes;
   if (!fails) return false;
-  errno = writes ? ENOSPC : EIO;
+  console::set_last_os_error(writes ? console::disk_full_os_error() : console::io_os_error());
   return true;
 }
 

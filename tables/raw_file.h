@@ -16,7 +16,7 @@ struct IoStatus {
   // bytes make no sense.
   enum class Kind { Ok, Unopened, Failed, Short, Garbled };
   Kind kind = Kind::Ok;
-  int os_code = 0;       // errno of a failed call, 0 otherwise
+  int os_code = 0;       // errno (Windows: GetLastError) of a failed call, 0 otherwise
 
   bool ok() const { return kind == Kind::Ok; }
   static IoStatus unopened(int code) { return {Kind::Unopened, code}; }
@@ -34,21 +34,26 @@ class RawFile {
   RawFile(RawFile&& other) noexcept;
   RawFile& operator=(RawFile&& other) noexcept;
 
-  // Opens an existing file for reading and writing; 0 or the errno.
+  // Opens an existing regular file for reading and writing; 0 or the
+  // operating-system error code (a directory or any other kind of file is
+  // refused, and no open waits on a FIFO).
   int open_existing(const std::string& name);
-  // Opens an existing file for reading only; 0 or the errno.
+  // As open_existing, for reading only.
   int open_read_only(const std::string& name);
-  // Creates the file empty (an existing one is truncated); 0 or the errno.
+  // Creates the file empty (an existing one is truncated); 0 or the
+  // operating-system error code. A link (on Windows a reparse point), FIFO,
+  // device or socket under a name of the working directory is removed first,
+  // so nothing is written through it.
   int create(const std::string& name);
   void close();
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return handle_ != kClosed; }
 
   // Reads up to n bytes at `offset`; `*got` receives the count (0 at the end).
   IoStatus read_at(std::uint64_t offset, char* buffer, std::size_t n, std::size_t* got) const;
   // Reads exactly n bytes at `offset`; Short when the file ends first.
   IoStatus read_exact(std::uint64_t offset, char* buffer, std::size_t n) const;
-  // Writes all n bytes at `offset`; Failed with the errno (ENOSPC for a
-  // short write) otherwise.
+  // Writes all n bytes at `offset`; Failed with the operating-system error
+  // code (that of a full disk for a short write) otherwise.
   IoStatus write_at(std::uint64_t offset, const char* bytes, std::size_t n);
   // Cuts or extends the file to `length` bytes.
   IoStatus truncate(std::uint64_t length);
@@ -56,7 +61,8 @@ class RawFile {
   std::uint64_t size() const;
 
  private:
-  int fd_ = -1;  // POSIX descriptor, -1 when closed
+  static constexpr std::intptr_t kClosed = -1;
+  std::intptr_t handle_ = kClosed;  // the POSIX descriptor or the Windows HANDLE
 };
 
 }  // namespace tables

@@ -1,6 +1,5 @@
 #include "tables/safe_point.h"
 
-#include <csignal>
 #include <cstdlib>
 
 #include "console/interrupts.h"
@@ -43,7 +42,7 @@ TestInterrupt read_test_interrupt() {
 
 void raise_test_interrupt(char prefix, long long number) {
   static const TestInterrupt wanted = read_test_interrupt();
-  if (wanted.signal_number != 0 && wanted.prefix == prefix && wanted.page == number) std::raise(wanted.signal_number);
+  if (wanted.signal_number != 0 && wanted.prefix == prefix && wanted.page == number) console::raise_interrupt(wanted.signal_number);
 }
 
 }  // namespace

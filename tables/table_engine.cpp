@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
 
+#include "console/os_error.h"
 #include "summary/run_record.h"
 #include "tables/dbf_file.h"
 #include "tables/error_report.h"
@@ -200,7 +200,7 @@ class TableImpl {
 // A file that is there but cannot be opened or read, unlike a missing one,
 // leaves the run short of what the file holds.
 void note_unusable(const IoStatus& status, const std::string& file) {
-  if (status.kind != IoStatus::Kind::Unopened || status.os_code != ENOENT) {
+  if (status.kind != IoStatus::Kind::Unopened || status.os_code != console::missing_file_os_error()) {
     summary::run_record().file_not_written(file);
   }
 }
@@ -790,7 +790,7 @@ void TableImpl::append_from_text(const std::string& text_file_name) {
     if (err == 0) break;
     if (report_error(situation_error(ErrorSituation::OpenTextImport, name, err)) != Choice::Retry) {
       // A text file that is there but cannot be read leaves the table short.
-      if (err != ENOENT) summary::run_record().file_not_written(file_name_);
+      if (err != console::missing_file_os_error()) summary::run_record().file_not_written(file_name_);
       return;
     }
   }

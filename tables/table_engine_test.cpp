@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <random>
 
 #include "tables/engine_test_support.h"
+#include "testing/file_size_limit.h"
+#include "testing/platform_answers.h"
 
 namespace tables_test {
 namespace {
 
 using testing_support::from_hex;
+using testing_support::os_codes;
 using testing_support::read_file;
 using testing_support::to_hex;
 using testing_support::write_file;
@@ -589,7 +589,8 @@ TEST_F(EngineTest, CreateErrorsLeaveTheSlotEmpty) {
   create_from_rows("nodir/t", {{"c", "c", 1, 0}});
   ASSERT_EQ(screen.alerts().size(), 1u);
   EXPECT_EQ(screen.alerts()[0].lines,
-            (std::vector<std::string>{"Error DBFNTX/1004  Create error: nodir/t.dbf", "(DOS Error 2)"}));
+            (std::vector<std::string>{"Error DBFNTX/1004  Create error: nodir/t.dbf",
+                                      "(DOS Error " + std::to_string(os_codes().file_in_missing_directory) + ")"}));
   EXPECT_EQ(screen.alerts()[0].buttons, (std::vector<std::string>{"Quit", "Retry", "Default"}));
   EXPECT_EQ(engine.table_in(1), nullptr);
 }
@@ -690,21 +691,17 @@ TEST_F(EngineTest, DamagedIndexNeverCrashes) {
 // when the table closes.
 TEST_F(EngineTest, ShortWriteIsAWriteError) {
   tables::Table& t = make_table("t", {{"c", "c", 200, 0}});
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
   bool quit = false;
-  try {
-    for (int i = 0; i < 40; ++i) append_texts(t, {"x"});
-    engine.close_all();
-  } catch (const tables::QuitRun&) {
-    quit = true;
+  {
+    testing_support::FileSizeLimit limit(4096);
+    if (!limit.in_force()) GTEST_SKIP() << "files cannot be limited in size on this platform";
+    try {
+      for (int i = 0; i < 40; ++i) append_texts(t, {"x"});
+      engine.close_all();
+    } catch (const tables::QuitRun&) {
+      quit = true;
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
   EXPECT_TRUE(quit);
   ASSERT_EQ(screen.alerts().size(), 1u);
   EXPECT_EQ(screen.alerts()[0].lines[0], "Error DBFNTX/1011  Write error: t.dbf");

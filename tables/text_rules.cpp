@@ -55,16 +55,15 @@ std::size_t find(std::string_view s, std::string_view piece) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
-// Scans backwards for the piece's first byte (memrchr runs through the
-// blank padding of a line quickly) and compares from there.
+// Scans backwards for the piece's first byte (which runs through the blank
+// padding of a line quickly) and compares from there.
 std::size_t find_last(std::string_view s, std::string_view piece) {
   if (piece.empty() || piece.size() > s.size()) return 0;
   const char* const base = s.data();
   std::size_t candidates = s.size() - piece.size() + 1;  // starts 0 .. candidates - 1
   while (candidates > 0) {
-    const void* hit = memrchr(base, piece[0], candidates);
-    if (hit == nullptr) return 0;
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+    const std::size_t at = s.rfind(piece[0], candidates - 1);
+    if (at == std::string_view::npos) return 0;
     if (std::memcmp(base + at, piece.data(), piece.size()) == 0) return at + 1;
     candidates = at;
   }

@@ -1,0 +1,7 @@
+#include "testing/host_tools.h"
+
+namespace testing_support {
+
+bool host_tools_runnable() { return true; }
+
+}  // namespace testing_support

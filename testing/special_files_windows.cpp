@@ -1,0 +1,7 @@
+#include "testing/special_files.h"
+
+namespace testing_support {
+
+bool make_fifo(const std::filesystem::path&) { return false; }
+
+}  // namespace testing_support
