@@ -9,13 +9,15 @@
 namespace console {
 namespace {
 
-// A scripted console over temporary files: `input` is what standard input holds.
+// A scripted console over files of a scratch directory: `input` is what
+// standard input holds. (The C library's temporary files are made in the
+// drive's root on Windows, where parallel tests may fail to make them.)
 class ScriptedConsoleTest : public testing::Test {
  protected:
   void SetUp() override {
-    in_ = std::tmpfile();
-    out_ = std::tmpfile();
-    err_ = std::tmpfile();
+    in_ = std::fopen((streams_.path() / "in").string().c_str(), "w+b");
+    out_ = std::fopen((streams_.path() / "out").string().c_str(), "w+b");
+    err_ = std::fopen((streams_.path() / "err").string().c_str(), "w+b");
     ASSERT_TRUE(in_ && out_ && err_);
   }
   void TearDown() override {
@@ -40,6 +42,7 @@ class ScriptedConsoleTest : public testing::Test {
   std::string out() { return contents(out_); }
   std::string err() { return contents(err_); }
 
+  testing_support::ScratchDir streams_;  // holds the three stream files
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;
   std::FILE* err_ = nullptr;
