@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "console/closing_window.h"
 #include "console/standard_streams.h"
 #include "driver/command_line.h"
 #include "driver/run_driver.h"
@@ -19,5 +20,7 @@ int main(int argc, char** argv) {
     case driver::CommandLine::Action::Run:
       break;
   }
-  return driver::run_program(command_line.options);
+  const int status = driver::run_program(command_line.options);
+  console::keep_window_until_a_key();
+  return status;
 }
