@@ -4,7 +4,8 @@
 // ntx_index; the pieces of one open table (table_open, table_records,
 // table_order, table_copy) decide when they are written: a changed record
 // when it is left, the header when a table that received records is closed
-// (or at once when it is emptied), index pages at close.
+// (or at once when it is emptied), index pages at close. As in table.cpp,
+// the line each operation names in a report is fixed.
 
 #include "tables/table_engine.h"
 
