@@ -7,7 +7,6 @@
 #include "download/downloader_run.h"
 #include "extract/page_context.h"
 #include "tables/safe_point.h"
-#include "summary/run_record.h"
 #include "tables/text_rules.h"
 
 namespace citations {
@@ -43,18 +42,7 @@ std::string ask_download(console::Console& console) {
 
 void run_citation_downloader(console::Console& console) {
   const download::DownloaderRun run{kDownloaderName, 'q', {}};
-  switch (download::run_downloader(console, run)) {
-    case download::DownloadOutcome::Ran:
-      break;
-    case download::DownloadOutcome::NotFound:
-      console.print_line(kDownloaderMissing);
-      summary::run_record().message(kDownloaderMissing);
-      break;
-    case download::DownloadOutcome::CouldNotStart:
-      console.print_line(kDownloaderNotStarted);
-      summary::run_record().message(kDownloaderNotStarted);
-      break;
-  }
+  download::run_downloader_noting(console, run, {kDownloaderMissing, kDownloaderNotStarted});
 }
 
 long long ask_start_number(console::Console& console) {

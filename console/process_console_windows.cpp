@@ -1,10 +1,12 @@
+// The console of this process on Windows: the Win32 console on a console.
+
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
 #include <memory>
 #include <windows.h>
 
-#include "console/console.h"
+#include "console/process_console_platform.h"
 #include "console/scripted_console.h"
 #include "console/win32_console.h"
 
@@ -17,6 +19,8 @@ bool is_console(DWORD which) {
   return ::GetConsoleMode(::GetStdHandle(which), &mode) != 0;
 }
 
+}  // namespace
+
 // Scripted input and output are bytes: no CR LF translation, and a byte 26
 // is a key like any other instead of the end of the input.
 std::unique_ptr<Console> make_process_console() {
@@ -25,14 +29,6 @@ std::unique_ptr<Console> make_process_console() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   return std::make_unique<ScriptedConsole>(stdin, stdout, stderr);
-}
-
-}  // namespace
-
-// Made on first use and destroyed at exit, which gives the console back.
-Console& process_console() {
-  static const std::unique_ptr<Console> the_console = make_process_console();
-  return *the_console;
 }
 
 }  // namespace console

@@ -125,4 +125,19 @@ DownloadOutcome run_downloader(console::Console& console, const DownloaderRun& r
   return DownloadOutcome::CouldNotStart;
 }
 
+void run_downloader_noting(console::Console& console, const DownloaderRun& run, const DownloaderLines& lines) {
+  switch (run_downloader(console, run)) {
+    case DownloadOutcome::Ran:
+      break;
+    case DownloadOutcome::NotFound:
+      console.print_line(lines.missing);
+      summary::run_record().message(lines.missing);
+      break;
+    case DownloadOutcome::CouldNotStart:
+      console.print_line(lines.not_started);
+      summary::run_record().message(lines.not_started);
+      break;
+  }
+}
+
 }  // namespace download

@@ -39,4 +39,14 @@ bool is_page_file_name(const std::string& name, char prefix);
 // moved aside, or puts it back when the program could not be started.
 DownloadOutcome run_downloader(console::Console& console, const DownloaderRun& run);
 
+// The lines a run of the downloader ends with when it did not run.
+struct DownloaderLines {
+  const char* missing;      // the program was not found
+  const char* not_started;  // it is there but could not be started
+};
+
+// As run_downloader; when the program is missing or could not be started,
+// the line for that is printed on the console and noted in the run record.
+void run_downloader_noting(console::Console& console, const DownloaderRun& run, const DownloaderLines& lines);
+
 }  // namespace download

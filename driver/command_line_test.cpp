@@ -21,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using driver_testing::differing_files;
 using driver_testing::files_in;
-using driver_testing::key_bytes;
 using testing_support::ProgramRun;
 using testing_support::ScratchDir;
 
@@ -36,7 +35,7 @@ ProgramRun run_in(const std::string& name, bool with_pages, const std::vector<st
   fs::create_directory(name);
   if (with_pages) driver_testing::copy_sample_pages(name);
   fs::current_path(name);
-  ProgramRun run = testing_support::run_program(kProgram, arguments, key_bytes(keys));
+  ProgramRun run = testing_support::run_program(kProgram, arguments, testing_support::keys(keys));
   fs::current_path("..");
   return run;
 }

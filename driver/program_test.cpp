@@ -35,15 +35,7 @@ struct RunResult {
 
 // `keys` as in a printf format: "\\r" stands for the Enter byte.
 RunResult run_program(const std::string& keys, const std::string& environment = "") {
-  std::string input;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == '\\' && i + 1 < keys.size() && keys[i + 1] == 'r') {
-      input += '\r';
-      ++i;
-    } else {
-      input += keys[i];
-    }
-  }
+  const std::string input = testing_support::keys(keys);
   const testing_support::ProgramRun done = testing_support::run_program(
       kProgram, {}, input, environment.empty() ? std::vector<std::string>{} : std::vector<std::string>{environment});
   return RunResult{done.status, done.out, done.err};

@@ -42,20 +42,6 @@ inline std::string differing_files(const Files& a, const Files& b) {
   return names;
 }
 
-// `keys` with "\r" standing for the Enter byte, as the tests write them.
-inline std::string key_bytes(const std::string& keys) {
-  std::string bytes;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == '\\' && i + 1 < keys.size() && keys[i + 1] == 'r') {
-      bytes += '\r';
-      ++i;
-    } else {
-      bytes += keys[i];
-    }
-  }
-  return bytes;
-}
-
 // Copies the sample pages (samples/p*.htm and q*.htm) into `directory`.
 inline void copy_sample_pages(const std::filesystem::path& directory) {
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PATDBF_SOURCE_DIR) / "samples")) {

@@ -7,7 +7,6 @@
 #include "console/console.h"
 #include "download/downloader_run.h"
 #include "extract/page_context.h"
-#include "summary/run_record.h"
 #include "tables/safe_point.h"
 #include "tables/text_rules.h"
 
@@ -81,18 +80,7 @@ std::string ask_download_answer(console::Console& console) {
 // new ones, so they are kept when dravo1.exe is missing or cannot start.
 void download_pages(console::Console& console) {
   const download::DownloaderRun run{kDownloaderName, 'p', {"searches.txt"}};
-  switch (download::run_downloader(console, run)) {
-    case download::DownloadOutcome::Ran:
-      break;
-    case download::DownloadOutcome::NotFound:
-      console.print_line(kDownloaderMissingLine);
-      summary::run_record().message(kDownloaderMissingLine);
-      break;
-    case download::DownloadOutcome::CouldNotStart:
-      console.print_line(kDownloaderNotStartedLine);
-      summary::run_record().message(kDownloaderNotStartedLine);
-      break;
-  }
+  download::run_downloader_noting(console, run, {kDownloaderMissingLine, kDownloaderNotStartedLine});
 }
 
 void ask_start_and_map(console::Console& console, StartupAnswers& answers, const GivenAnswers& given) {

@@ -78,15 +78,7 @@ RunResult run_program(const std::string& keys, bool with_samples) {
       given.insert(entry.path().filename().string());
     }
   }
-  std::string input;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == '\\' && i + 1 < keys.size() && keys[i + 1] == 'r') {
-      input += '\r';
-      ++i;
-    } else {
-      input += keys[i];
-    }
-  }
+  const std::string input = testing_support::keys(keys);
   fs::current_path("run");
   const testing_support::ProgramRun done = testing_support::run_program(kProgram.string(), {}, input);
   fs::current_path("..");

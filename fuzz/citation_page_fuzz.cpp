@@ -4,7 +4,8 @@
 // conversion ahead, whose threads would cost more than the page.)
 //
 // The tables are made once and citing.dbf is emptied before each page; they
-// are made anew now and then and after a report that ended the run.
+// are made anew now and then and after a report that ended the run
+// (fuzz::TablesOfRun).
 
 #include <cstddef>
 #include <cstdint>
@@ -21,34 +22,13 @@
 
 namespace {
 
-// Pages between two makings of the tables.
-constexpr int kPagesPerTables = 1000;
+void make_tables(tables::Engine& engine) { citations::create_citation_tables(engine); }
 
-class CitationTables {
- public:
-  CitationTables() = default;
-  CitationTables(const CitationTables&) = delete;
-  CitationTables& operator=(const CitationTables&) = delete;
-
-  // The tables open and citing.dbf empty, as before the first citation page.
-  tables::Engine& for_next_page() {
-    if (pages_ == 0) {
-      engine_.close_all();
-      citations::create_citation_tables(engine_);
-    } else {
-      engine_.select(citations::kCitingSlot);
-      engine_.table().empty_table();
-    }
-    pages_ = (pages_ + 1) % kPagesPerTables;
-    return engine_;
-  }
-  // A report ended the run: nothing is known of the tables any more.
-  void make_anew() { pages_ = 0; }
-
- private:
-  tables::Engine engine_;
-  int pages_ = 0;  // pages since the tables were made
-};
+// Only citing.dbf receives rows from a page.
+void empty_tables(tables::Engine& engine) {
+  engine.select(citations::kCitingSlot);
+  engine.table().empty_table();
+}
 
 }  // namespace
 
@@ -56,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzz::Workplace& place = fuzz::workplace();
   fuzz::InsideWorkplace inside(place);
   // Never destroyed: at exit the workplace goes with all its files.
-  static CitationTables& tables_of_run = *new CitationTables;
+  static fuzz::TablesOfRun& tables_of_run = *new fuzz::TablesOfRun(make_tables, empty_tables);
   summary::run_record().clear();
   fuzz::write_input_file("q1.txt", std::string_view(reinterpret_cast<const char*>(data), size));
   try {

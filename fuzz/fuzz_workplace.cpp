@@ -64,4 +64,18 @@ std::string read_whole_file(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Pages between two makings of the tables.
+constexpr int kPagesPerTables = 1000;
+
+tables::Engine& TablesOfRun::for_next_page() {
+  if (pages_ == 0) {
+    engine_.close_all();
+    make_(engine_);
+  } else {
+    empty_(engine_);
+  }
+  pages_ = (pages_ + 1) % kPagesPerTables;
+  return engine_;
+}
+
 }  // namespace fuzz

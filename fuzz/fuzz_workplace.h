@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "tables/table_engine.h"
 
 namespace fuzz {
 
@@ -67,6 +68,29 @@ class InsideWorkplace {
 
  private:
   std::filesystem::path previous_;  // the current directory before
+};
+
+// The tables of a page target, made once and emptied before each page, so
+// that every page is the first page of a fresh run; made anew now and then
+// (a memo file only grows) and after a report that ended the run.
+class TablesOfRun {
+ public:
+  using Step = void (*)(tables::Engine&);
+  // `make` creates and opens the tables; `empty` empties them.
+  TablesOfRun(Step make, Step empty) : make_(make), empty_(empty) {}
+  TablesOfRun(const TablesOfRun&) = delete;
+  TablesOfRun& operator=(const TablesOfRun&) = delete;
+
+  // The tables open and empty, as before the first page of a run.
+  tables::Engine& for_next_page();
+  // A report ended the run: nothing is known of the tables any more.
+  void make_anew() { pages_ = 0; }
+
+ private:
+  Step make_;               // creates and opens the tables
+  Step empty_;              // empties the open tables
+  tables::Engine engine_;
+  int pages_ = 0;           // pages since the tables were made
 };
 
 // Writes the bytes to a file of the current directory, replacing it.

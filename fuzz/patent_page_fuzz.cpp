@@ -5,7 +5,7 @@
 //
 // The tables are made once and emptied before each page, so every page is
 // the first page of a fresh run; they are made anew now and then (the memo
-// file only grows) and after a report that ended the run.
+// file only grows) and after a report that ended the run (fuzz::TablesOfRun).
 
 #include <cstddef>
 #include <cstdint>
@@ -22,36 +22,14 @@
 
 namespace {
 
-// Pages between two makings of the tables.
-constexpr int kPagesPerTables = 1000;
+void make_tables(tables::Engine& engine) { extract::create_tables(engine); }
 
-class PatentTables {
- public:
-  PatentTables() = default;
-  PatentTables(const PatentTables&) = delete;
-  PatentTables& operator=(const PatentTables&) = delete;
-
-  // The tables open and empty, as before the first page of a run.
-  tables::Engine& for_next_page() {
-    if (pages_ == 0) {
-      engine_.close_all();
-      extract::create_tables(engine_);
-    } else {
-      for (const extract::TableLayout& layout : extract::output_table_layouts()) {
-        engine_.select(layout.slot);
-        engine_.table().empty_table();
-      }
-    }
-    pages_ = (pages_ + 1) % kPagesPerTables;
-    return engine_;
+void empty_tables(tables::Engine& engine) {
+  for (const extract::TableLayout& layout : extract::output_table_layouts()) {
+    engine.select(layout.slot);
+    engine.table().empty_table();
   }
-  // A report ended the run: nothing is known of the tables any more.
-  void make_anew() { pages_ = 0; }
-
- private:
-  tables::Engine engine_;
-  int pages_ = 0;  // pages since the tables were made
-};
+}
 
 }  // namespace
 
@@ -59,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzz::Workplace& place = fuzz::workplace();
   fuzz::InsideWorkplace inside(place);
   // Never destroyed: at exit the workplace goes with all its files.
-  static PatentTables& tables_of_run = *new PatentTables;
+  static fuzz::TablesOfRun& tables_of_run = *new fuzz::TablesOfRun(make_tables, empty_tables);
   summary::run_record().clear();
   fuzz::write_input_file("p1.txt", std::string_view(reinterpret_cast<const char*>(data), size));
   try {

@@ -1,4 +1,4 @@
-#include "tables/raw_file.h"
+// The calls of RawFile on POSIX: pread and pwrite at explicit offsets.
 
 #include <cerrno>
 #include <fcntl.h>
@@ -7,18 +7,22 @@
 
 #include "console/os_error.h"
 #include "tables/io_faults.h"
+#include "tables/raw_file_platform.h"
 
-namespace tables {
-
-RawFile::~RawFile() { close(); }
+namespace tables::file_calls {
 
 namespace {
 
 int descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
+}  // namespace
+
+int not_open_error() { return EBADF; }
+
 // Only a regular file is opened: the kind is checked before the open (a FIFO
 // would block in it, O_NONBLOCK spares the rest) and again on the open file.
-int open_regular(const std::string& name, int flags, std::intptr_t* handle) {
+int open_regular(const std::string& name, Access access, std::intptr_t* handle) {
+  const int flags = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
   struct stat before {};
   if (::stat(name.c_str(), &before) != 0) return errno;
   if (!S_ISREG(before.st_mode)) return S_ISDIR(before.st_mode) ? EISDIR : EINVAL;
@@ -39,7 +43,6 @@ int open_regular(const std::string& name, int flags, std::intptr_t* handle) {
 // removed, and the file is made anew without following a link, so nothing is
 // written through it.
 int create_regular(const std::string& name, std::intptr_t* handle) {
-  if (io_call_fails(IoCall::Create)) return console::last_os_error();
   struct stat existing {};
   const bool in_working_directory = name.find('/') == std::string::npos;
   if (in_working_directory && ::lstat(name.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
@@ -52,47 +55,11 @@ int create_regular(const std::string& name, std::intptr_t* handle) {
   return 0;
 }
 
-}  // namespace
+void close_handle(std::intptr_t handle) { ::close(descriptor(handle)); }
 
-RawFile::RawFile(RawFile&& other) noexcept : handle_(other.handle_) { other.handle_ = kClosed; }
-
-RawFile& RawFile::operator=(RawFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    other.handle_ = kClosed;
-  }
-  return *this;
-}
-
-int RawFile::open_existing(const std::string& name) {
-  close();
-  return open_regular(name, O_RDWR, &handle_);
-}
-
-int RawFile::open_read_only(const std::string& name) {
-  close();
-  return open_regular(name, O_RDONLY, &handle_);
-}
-
-int RawFile::create(const std::string& name) {
-  close();
-  return create_regular(name, &handle_);
-}
-
-void RawFile::close() {
-  if (is_open()) {
-    ::close(descriptor(handle_));
-    handle_ = kClosed;
-  }
-}
-
-IoStatus RawFile::read_at(std::uint64_t offset, char* buffer, std::size_t n, std::size_t* got) const {
-  *got = 0;
-  if (!is_open()) return IoStatus::failed(EBADF);
-  if (n > 0 && io_call_fails(IoCall::Read)) return IoStatus::failed(console::last_os_error());
+IoStatus read_into(std::intptr_t handle, std::uint64_t offset, char* buffer, std::size_t n, std::size_t* got) {
   while (*got < n) {
-    ssize_t r = ::pread(descriptor(handle_), buffer + *got, n - *got, static_cast<off_t>(offset + *got));
+    ssize_t r = ::pread(descriptor(handle), buffer + *got, n - *got, static_cast<off_t>(offset + *got));
     if (r < 0) {
       if (errno == EINTR) continue;
       return IoStatus::failed(errno);
@@ -103,19 +70,10 @@ IoStatus RawFile::read_at(std::uint64_t offset, char* buffer, std::size_t n, std
   return {};
 }
 
-IoStatus RawFile::read_exact(std::uint64_t offset, char* buffer, std::size_t n) const {
-  std::size_t got = 0;
-  IoStatus status = read_at(offset, buffer, n, &got);
-  if (!status.ok()) return status;
-  return got == n ? IoStatus{} : IoStatus::short_transfer();
-}
-
-IoStatus RawFile::write_at(std::uint64_t offset, const char* bytes, std::size_t n) {
-  if (!is_open()) return IoStatus::failed(EBADF);
-  if (n > 0 && io_call_fails(IoCall::Write)) return IoStatus::failed(console::last_os_error());
+IoStatus write_all(std::intptr_t handle, std::uint64_t offset, const char* bytes, std::size_t n) {
   std::size_t done = 0;
   while (done < n) {
-    ssize_t w = ::pwrite(descriptor(handle_), bytes + done, n - done, static_cast<off_t>(offset + done));
+    ssize_t w = ::pwrite(descriptor(handle), bytes + done, n - done, static_cast<off_t>(offset + done));
     if (w < 0) {
       if (errno == EINTR) continue;
       return IoStatus::failed(errno);
@@ -126,17 +84,15 @@ IoStatus RawFile::write_at(std::uint64_t offset, const char* bytes, std::size_t 
   return {};
 }
 
-IoStatus RawFile::truncate(std::uint64_t length) {
-  if (!is_open()) return IoStatus::failed(EBADF);
-  if (io_call_fails(IoCall::Write)) return IoStatus::failed(console::last_os_error());
-  if (::ftruncate(descriptor(handle_), static_cast<off_t>(length)) != 0) return IoStatus::failed(errno);
+IoStatus set_length(std::intptr_t handle, std::uint64_t length) {
+  if (::ftruncate(descriptor(handle), static_cast<off_t>(length)) != 0) return IoStatus::failed(errno);
   return {};
 }
 
-std::uint64_t RawFile::size() const {
+std::uint64_t length_of(std::intptr_t handle) {
   struct stat st {};
-  if (!is_open() || ::fstat(descriptor(handle_), &st) != 0) return 0;
+  if (::fstat(descriptor(handle), &st) != 0) return 0;
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-}  // namespace tables
+}  // namespace tables::file_calls

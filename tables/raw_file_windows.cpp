@@ -1,20 +1,19 @@
-#include "tables/raw_file.h"
+// The calls of RawFile on Windows. Every transfer names its offset in an
+// OVERLAPPED structure (synchronous handles honour it), so files above 2 GiB
+// and 4 GiB read and write as below. The files are shared for reading, writing and
+// deleting as POSIX files are; error codes are those of GetLastError. Only
+// disk files are read or written: a device name (NUL, CON, COM1) opens
+// something else, and a symbolic link or junction under a table's name is
+// removed before the create, so nothing is written through it.
 
 #include <algorithm>
 #include <windows.h>
 
 #include "console/os_error.h"
 #include "tables/io_faults.h"
+#include "tables/raw_file_platform.h"
 
-// Table files on Windows: every transfer names its offset in an OVERLAPPED
-// structure (synchronous handles honour it), so files above 2 GiB and 4 GiB
-// read and write as below. The files are shared for reading, writing and
-// deleting as POSIX files are; error codes are those of GetLastError. Only
-// disk files are read or written: a device name (NUL, CON, COM1) opens
-// something else, and a symbolic link or junction under a table's name is
-// removed before the create, so nothing is written through it.
-
-namespace tables {
+namespace tables::file_calls {
 
 namespace {
 
@@ -73,52 +72,26 @@ void remove_link(const std::string& name) {
 
 }  // namespace
 
-RawFile::~RawFile() { close(); }
+int not_open_error() { return ERROR_INVALID_HANDLE; }
 
-RawFile::RawFile(RawFile&& other) noexcept : handle_(other.handle_) { other.handle_ = kClosed; }
-
-RawFile& RawFile::operator=(RawFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    other.handle_ = kClosed;
-  }
-  return *this;
+int open_regular(const std::string& name, Access access, std::intptr_t* handle) {
+  const DWORD rights = access == Access::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  return open_present(handle, name, rights, OPEN_EXISTING);
 }
 
-int RawFile::open_existing(const std::string& name) {
-  close();
-  return open_present(&handle_, name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
-}
-
-int RawFile::open_read_only(const std::string& name) {
-  close();
-  return open_present(&handle_, name, GENERIC_READ, OPEN_EXISTING);
-}
-
-int RawFile::create(const std::string& name) {
-  close();
-  if (io_call_fails(IoCall::Create)) return console::last_os_error();
+int create_regular(const std::string& name, std::intptr_t* handle) {
   remove_link(name);
-  return open_with(&handle_, name, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+  return open_with(handle, name, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
 }
 
-void RawFile::close() {
-  if (is_open()) {
-    ::CloseHandle(win_handle(handle_));
-    handle_ = kClosed;
-  }
-}
+void close_handle(std::intptr_t handle) { ::CloseHandle(win_handle(handle)); }
 
-IoStatus RawFile::read_at(std::uint64_t offset, char* buffer, std::size_t n, std::size_t* got) const {
-  *got = 0;
-  if (!is_open()) return IoStatus::failed(ERROR_INVALID_HANDLE);
-  if (n > 0 && io_call_fails(IoCall::Read)) return IoStatus::failed(console::last_os_error());
+IoStatus read_into(std::intptr_t handle, std::uint64_t offset, char* buffer, std::size_t n, std::size_t* got) {
   while (*got < n) {
     OVERLAPPED where = at_offset(offset + *got);
     const DWORD want = static_cast<DWORD>(std::min(n - *got, kMaxTransfer));
     DWORD read = 0;
-    if (!::ReadFile(win_handle(handle_), buffer + *got, want, &read, &where)) {
+    if (!::ReadFile(win_handle(handle), buffer + *got, want, &read, &where)) {
       const DWORD code = ::GetLastError();
       if (code == ERROR_HANDLE_EOF) break;
       return IoStatus::failed(static_cast<int>(code));
@@ -129,22 +102,13 @@ IoStatus RawFile::read_at(std::uint64_t offset, char* buffer, std::size_t n, std
   return {};
 }
 
-IoStatus RawFile::read_exact(std::uint64_t offset, char* buffer, std::size_t n) const {
-  std::size_t got = 0;
-  IoStatus status = read_at(offset, buffer, n, &got);
-  if (!status.ok()) return status;
-  return got == n ? IoStatus{} : IoStatus::short_transfer();
-}
-
-IoStatus RawFile::write_at(std::uint64_t offset, const char* bytes, std::size_t n) {
-  if (!is_open()) return IoStatus::failed(ERROR_INVALID_HANDLE);
-  if (n > 0 && io_call_fails(IoCall::Write)) return IoStatus::failed(console::last_os_error());
+IoStatus write_all(std::intptr_t handle, std::uint64_t offset, const char* bytes, std::size_t n) {
   std::size_t done = 0;
   while (done < n) {
     OVERLAPPED where = at_offset(offset + done);
     const DWORD want = static_cast<DWORD>(std::min(n - done, kMaxTransfer));
     DWORD written = 0;
-    if (!::WriteFile(win_handle(handle_), bytes + done, want, &written, &where)) {
+    if (!::WriteFile(win_handle(handle), bytes + done, want, &written, &where)) {
       return IoStatus::failed(static_cast<int>(::GetLastError()));
     }
     if (written == 0) return IoStatus::failed(ERROR_DISK_FULL);
@@ -153,21 +117,19 @@ IoStatus RawFile::write_at(std::uint64_t offset, const char* bytes, std::size_t 
   return {};
 }
 
-IoStatus RawFile::truncate(std::uint64_t length) {
-  if (!is_open()) return IoStatus::failed(ERROR_INVALID_HANDLE);
-  if (io_call_fails(IoCall::Write)) return IoStatus::failed(console::last_os_error());
+IoStatus set_length(std::intptr_t handle, std::uint64_t length) {
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
-  if (!::SetFileInformationByHandle(win_handle(handle_), FileEndOfFileInfo, &end, sizeof end)) {
+  if (!::SetFileInformationByHandle(win_handle(handle), FileEndOfFileInfo, &end, sizeof end)) {
     return IoStatus::failed(static_cast<int>(::GetLastError()));
   }
   return {};
 }
 
-std::uint64_t RawFile::size() const {
+std::uint64_t length_of(std::intptr_t handle) {
   LARGE_INTEGER length{};
-  if (!is_open() || !::GetFileSizeEx(win_handle(handle_), &length)) return 0;
+  if (!::GetFileSizeEx(win_handle(handle), &length)) return 0;
   return static_cast<std::uint64_t>(length.QuadPart);
 }
 
-}  // namespace tables
+}  // namespace tables::file_calls

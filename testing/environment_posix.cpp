@@ -1,10 +1,10 @@
+// Environment variables on POSIX.
+
 #include <cstdlib>
 
-#include "testing/environment.h"
+#include "testing/environment_platform.h"
 
-namespace testing_support {
-
-namespace {
+namespace testing_support::environment_platform {
 
 void set_variable(const std::string& name, const std::optional<std::string>& value) {
   if (value) {
@@ -14,19 +14,6 @@ void set_variable(const std::string& name, const std::optional<std::string>& val
   }
 }
 
-}  // namespace
+const char* path_separator() { return ":"; }
 
-ScopedVariable::ScopedVariable(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
-  if (const char* old = std::getenv(name_.c_str())) old_ = old;
-  set_variable(name_, value);
-}
-
-ScopedVariable::~ScopedVariable() { set_variable(name_, old_); }
-
-std::string path_list(const std::vector<std::string>& dirs) {
-  std::string list;
-  for (const std::string& dir : dirs) list += (list.empty() ? "" : ":") + dir;
-  return list;
-}
-
-}  // namespace testing_support
+}  // namespace testing_support::environment_platform

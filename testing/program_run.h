@@ -28,4 +28,8 @@ std::string built_program(const std::string& name);
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
                        std::string_view input, const std::vector<std::string>& environment = {});
 
+// Keys as the tests write them, as in a printf format: "\\r" (a backslash
+// and an r) stands for the Enter byte; every other byte stands for itself.
+std::string keys(std::string_view text);
+
 }  // namespace testing_support

@@ -1,45 +1,24 @@
-#include "testing/program_run.h"
+// Starting the built program on Windows: CreateProcess with inheritable
+// handles of the stream files and an environment block of its own.
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <map>
 #include <windows.h>
 
-#include "testing/scratch_dir.h"
+#include "testing/program_run_platform.h"
 
-namespace testing_support {
+namespace testing_support::run_platform {
 
 namespace {
 
-// The process's environment with the entries of `changes` applied, as the
-// block CreateProcess takes: "NAME=value" entries, each ended by a NUL,
-// sorted by name without regard to case, and a NUL at the end.
-std::string environment_block(const std::vector<std::string>& changes) {
-  auto upper = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-  };
-  std::map<std::string, std::string> entries;  // by upper-cased name
-  if (char* block = ::GetEnvironmentStringsA()) {
-    for (const char* e = block; *e != '\0'; e += std::strlen(e) + 1) {
-      const std::string entry = e;
-      // Entries of the drives' current directories ("=C:=C:\...") start with "=".
-      const std::size_t eq = entry.find('=', 1);
-      entries[upper(entry.substr(0, eq))] = entry;
-    }
-    ::FreeEnvironmentStringsA(block);
-  }
-  for (const std::string& change : changes) {
-    const std::size_t eq = change.find('=');
-    const std::string name = upper(change.substr(0, eq));
-    if (eq == std::string::npos || eq + 1 == change.size()) {
-      entries.erase(name);
-    } else {
-      entries[name] = change;
-    }
-  }
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The entries as the block CreateProcess takes: "NAME=value" entries, each
+// ended by a NUL, sorted by name without regard to case, and a NUL at the end.
+std::string environment_block(const Environment& entries) {
   std::string block;
   for (auto& [name, entry] : entries) {
     block += entry;
@@ -70,12 +49,6 @@ std::string quoted_argument(const std::string& argument) {
   return quoted;
 }
 
-std::filesystem::path catch_file(const char* stream) {
-  static int counter = 0;
-  return std::filesystem::temp_directory_path() / ("patdbf-run-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                                                   std::to_string(counter++) + "." + stream);
-}
-
 HANDLE inheritable(const std::filesystem::path& file, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   return ::CreateFileW(file.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
@@ -84,45 +57,54 @@ HANDLE inheritable(const std::filesystem::path& file, DWORD access, DWORD dispos
 
 }  // namespace
 
-std::string built_program(const std::string& name) { return std::string(PATDBF_BINARY_DIR) + "/" + name + ".exe"; }
+const char* program_suffix() { return ".exe"; }
 
-ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                       std::string_view input, const std::vector<std::string>& environment) {
-  const std::filesystem::path in_file = catch_file("in");
-  const std::filesystem::path out_file = catch_file("out");
-  const std::filesystem::path err_file = catch_file("err");
-  write_file(in_file, input);
+unsigned long process_id() { return ::GetCurrentProcessId(); }
 
+std::string variable_key(const std::string& name) { return upper(name); }
+
+Environment current_environment() {
+  Environment entries;
+  if (char* block = ::GetEnvironmentStringsA()) {
+    for (const char* e = block; *e != '\0'; e += std::strlen(e) + 1) {
+      const std::string entry = e;
+      // Entries of the drives' current directories ("=C:=C:\...") start with "=".
+      const std::size_t eq = entry.find('=', 1);
+      entries[upper(entry.substr(0, eq))] = entry;
+    }
+    ::FreeEnvironmentStringsA(block);
+  }
+  return entries;
+}
+
+int run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
+                 const Environment& environment, const std::filesystem::path& in, const std::filesystem::path& out,
+                 const std::filesystem::path& err) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = inheritable(in_file, GENERIC_READ, OPEN_EXISTING);
-  startup.hStdOutput = inheritable(out_file, GENERIC_WRITE, CREATE_ALWAYS);
-  startup.hStdError = inheritable(err_file, GENERIC_WRITE, CREATE_ALWAYS);
+  startup.hStdInput = inheritable(in, GENERIC_READ, OPEN_EXISTING);
+  startup.hStdOutput = inheritable(out, GENERIC_WRITE, CREATE_ALWAYS);
+  startup.hStdError = inheritable(err, GENERIC_WRITE, CREATE_ALWAYS);
 
   std::string command_line = quoted_argument(program);
   for (const std::string& argument : arguments) command_line += " " + quoted_argument(argument);
   std::string env = environment_block(environment);
 
-  ProgramRun run;
+  int result = -1;
   PROCESS_INFORMATION process{};
   if (::CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, env.data(),
                        nullptr, &startup, &process)) {
     ::CloseHandle(process.hThread);
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
-    if (::GetExitCodeProcess(process.hProcess, &code)) run.status = static_cast<int>(code);
+    if (::GetExitCodeProcess(process.hProcess, &code)) result = static_cast<int>(code);
     ::CloseHandle(process.hProcess);
   }
   for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
     if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
   }
-  std::fflush(stdout);
-  run.out = read_file(out_file);
-  run.err = read_file(err_file);
-  std::error_code ec;
-  for (const auto& f : {in_file, out_file, err_file}) std::filesystem::remove(f, ec);
-  return run;
+  return result;
 }
 
-}  // namespace testing_support
+}  // namespace testing_support::run_platform
