@@ -1,6 +1,5 @@
 // Table, the public face of one open table: each operation names itself
 // for the "Called from" lines of a report and hands over to its TableImpl.
-// The line each operation names is fixed, wherever its code stands.
 
 #include <cstdint>
 
@@ -43,22 +42,22 @@ int Table::field_index(std::string_view name) const {
 }
 
 void Table::append_record() {
-  ProcedureFrame frame("APPEND_RECORD", 906);
+  ProcedureFrame frame("APPEND_RECORD", __LINE__);
   impl_->append_blank();
 }
 
 void Table::write_text(int field, std::string_view value) {
-  ProcedureFrame frame("WRITE_FIELD", 911);
+  ProcedureFrame frame("WRITE_FIELD", __LINE__);
   impl_->write_text(field, value);
 }
 
 void Table::write_number(int field, double value) {
-  ProcedureFrame frame("WRITE_FIELD", 916);
+  ProcedureFrame frame("WRITE_FIELD", __LINE__);
   impl_->write_number(field, value);
 }
 
 void Table::write_memo(int field, std::string_view value) {
-  ProcedureFrame frame("WRITE_FIELD", 921);
+  ProcedureFrame frame("WRITE_FIELD", __LINE__);
   impl_->write_memo(field, value);
 }
 
@@ -71,7 +70,7 @@ std::string_view Table::read_raw(int field) const {
 double Table::read_number(int field) const { return text::read_number(read_raw(field)); }
 
 std::string Table::read_memo(int field) const {
-  ProcedureFrame frame("READ_FIELD", 934);
+  ProcedureFrame frame("READ_FIELD", __LINE__);
   return impl_->read_memo(field);
 }
 
@@ -84,17 +83,17 @@ void Table::mark_deleted() {
 bool Table::is_deleted() const { return !impl_->record_.empty() && impl_->record_[0] == kDeletedFlag; }
 
 void Table::empty_table() {
-  ProcedureFrame frame("EMPTY_TABLE", 947);
+  ProcedureFrame frame("EMPTY_TABLE", __LINE__);
   impl_->empty_table();
 }
 
 void Table::go_first() {
-  ProcedureFrame frame("GO_FIRST", 952);
+  ProcedureFrame frame("GO_FIRST", __LINE__);
   impl_->go_first();
 }
 
 void Table::skip(long n) {
-  ProcedureFrame frame("SKIP", 957);
+  ProcedureFrame frame("SKIP", __LINE__);
   impl_->skip(n);
 }
 
@@ -105,53 +104,53 @@ std::uint32_t Table::record_count() const { return impl_->count_; }
 std::uint32_t Table::record_number() const { return impl_->current_; }
 
 void Table::find_first(Condition condition) {
-  ProcedureFrame frame("FIND_FIRST", 968);
+  ProcedureFrame frame("FIND_FIRST", __LINE__);
   impl_->condition_ = std::move(condition);
   impl_->go_first();
   impl_->scan_for_condition();
 }
 
 void Table::find_next() {
-  ProcedureFrame frame("FIND_NEXT", 975);
+  ProcedureFrame frame("FIND_NEXT", __LINE__);
   impl_->skip(1);
   impl_->scan_for_condition();
 }
 
 void Table::apply_where(const Change& change, const Condition& condition) {
-  ProcedureFrame frame("APPLY_WHERE", 981);
+  ProcedureFrame frame("APPLY_WHERE", __LINE__);
   for (impl_->go_first(); !impl_->at_end_; impl_->skip(1)) {
     if (condition(*this)) change(*this);
   }
 }
 
 void Table::build_index(const std::string& index_name, const std::string& key_expression) {
-  ProcedureFrame frame("BUILD_INDEX", 988);
+  ProcedureFrame frame("BUILD_INDEX", __LINE__);
   impl_->build_index(index_name, key_expression);
 }
 
 void Table::close_indexes() {
-  ProcedureFrame frame("CLOSE_INDEXES", 993);
+  ProcedureFrame frame("CLOSE_INDEXES", __LINE__);
   impl_->write_back();
   impl_->close_index();
 }
 
 void Table::open_index(const std::string& index_name) {
-  ProcedureFrame frame("OPEN_INDEX", 999);
+  ProcedureFrame frame("OPEN_INDEX", __LINE__);
   impl_->open_index(index_name);
 }
 
 void Table::seek(std::string_view key) {
-  ProcedureFrame frame("SEEK", 1004);
+  ProcedureFrame frame("SEEK", __LINE__);
   impl_->seek(key);
 }
 
 void Table::copy_to(const std::string& table_name) {
-  ProcedureFrame frame("COPY_TABLE", 1009);
+  ProcedureFrame frame("COPY_TABLE", __LINE__);
   impl_->copy_to(table_name);
 }
 
 void Table::append_from_text(const std::string& text_file_name) {
-  ProcedureFrame frame("APPEND_FROM_TEXT", 1014);
+  ProcedureFrame frame("APPEND_FROM_TEXT", __LINE__);
   impl_->append_from_text(text_file_name);
 }
 

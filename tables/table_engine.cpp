@@ -61,14 +61,14 @@ Table* Engine::table_in(int slot) {
 }
 
 void Engine::open_table(const std::string& table_name) {
-  ProcedureFrame frame("OPEN_TABLE", 1056);
+  ProcedureFrame frame("OPEN_TABLE", __LINE__);
   close_slot();
   auto impl = std::make_unique<TableImpl>(&impl_->unique);
   if (impl->open(with_extension(table_name, ".dbf"))) impl_->slots[impl_->current].reset(new Table(std::move(impl)));
 }
 
 void Engine::create_structure_table(const std::string& table_name) {
-  ProcedureFrame frame("CREATE_STRUCTURE_TABLE", 1063);
+  ProcedureFrame frame("CREATE_STRUCTURE_TABLE", __LINE__);
   close_slot();
   std::vector<FieldInfo> fields = {
       {"FIELD_NAME", 'C', 10, 0, 0},
@@ -81,7 +81,7 @@ void Engine::create_structure_table(const std::string& table_name) {
 }
 
 void Engine::create_table_from_rows(const std::string& table_name, const std::string& structure_name) {
-  ProcedureFrame frame("CREATE_TABLE_FROM_ROWS", 1076);
+  ProcedureFrame frame("CREATE_TABLE_FROM_ROWS", __LINE__);
   close_slot();
   std::vector<FieldInfo> fields;
   {
@@ -149,7 +149,7 @@ void Engine::close_slot() {
 
 // A table that cannot be closed cleanly does not keep the others open.
 void Engine::close_all() {
-  ProcedureFrame frame("CLOSE_ALL", 1144);
+  ProcedureFrame frame("CLOSE_ALL", __LINE__);
   std::optional<QuitRun> quit;
   while (!impl_->slots.empty()) {
     auto it = impl_->slots.begin();
