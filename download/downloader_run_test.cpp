@@ -9,6 +9,7 @@
 #include "console/fake_console.h"
 #include "console/shell_command.h"
 #include "summary/run_record.h"
+#include "testing/fake_downloader.h"
 #include "testing/platform_answers.h"
 #include "testing/scratch_dir.h"
 
@@ -44,9 +45,7 @@ class DownloaderRun : public ::testing::Test {
     }
   }
 
-  void install_fake_downloader(const std::string& name) {
-    fs::copy_file(PATDBF_FAKE_DOWNLOADER, name);
-  }
+  void install_fake_downloader(const std::string& name) { testing_support::install_fake_downloader(name); }
   void install_unstartable_downloader(const std::string& name) {
     write_file(name, std::string("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff\0\0", 16));
     fs::permissions(name, fs::perms::owner_all, fs::perm_options::add);
@@ -69,7 +68,7 @@ TEST_F(DownloaderRun, ClearsOnlyPageFilesAndSearchesBeforeTheDownloaderStarts) {
   install_fake_downloader("dravo1.exe");
   EXPECT_EQ(download::run_downloader(screen_, patent_run_), download::DownloadOutcome::Ran);
 
-  const std::string saw = read_file("downloader_saw.txt");
+  const std::string saw = read_file("seen.txt");
   for (const char* gone : {"p1.htm\n", "p2.txt\n", "p3.htm\n", "searches.txt\n"}) {
     EXPECT_EQ(saw.find(gone), std::string::npos) << gone;
   }
@@ -77,8 +76,8 @@ TEST_F(DownloaderRun, ClearsOnlyPageFilesAndSearchesBeforeTheDownloaderStarts) {
   for (const char* kept : {"plan.txt", "portfolio.htm", "project-notes.txt", "q1.htm", "p1.dbf"}) {
     EXPECT_EQ(read_file(kept), std::string("old ") + kept) << kept;
   }
-  EXPECT_EQ(read_file("p1.htm"), "downloaded page 1\n");
-  EXPECT_EQ(read_file("p2.htm"), "downloaded page 2\n");
+  EXPECT_EQ(read_file("p1.htm"), "fresh page\n");
+  EXPECT_FALSE(fs::exists("p2.htm"));
   EXPECT_FALSE(fs::exists("p2.txt"));
   EXPECT_FALSE(fs::exists("p3.htm"));
   EXPECT_FALSE(fs::exists("searches.txt"));
@@ -94,7 +93,7 @@ TEST_F(DownloaderRun, PageNamesInCapitalsAreClearedWhereNamesIgnoreCase) {
   install_fake_downloader("dravo1.exe");
   EXPECT_EQ(download::run_downloader(screen_, patent_run_), download::DownloadOutcome::Ran);
   const bool cleared = testing_support::file_names_ignore_case();
-  EXPECT_EQ(read_file("downloader_saw.txt").find("P4.HTM\n") == std::string::npos, cleared);
+  EXPECT_EQ(read_file("seen.txt").find("P4.HTM\n") == std::string::npos, cleared);
   EXPECT_EQ(fs::exists("P4.HTM"), !cleared);
 }
 
@@ -102,7 +101,7 @@ TEST_F(DownloaderRun, CitationDownloaderClearsOnlyCitationPages) {
   install_fake_downloader("kordel3.exe");
   const download::DownloaderRun citation_run{"kordel3.exe", 'q', {}};
   EXPECT_EQ(download::run_downloader(screen_, citation_run), download::DownloadOutcome::Ran);
-  EXPECT_EQ(read_file("q1.htm"), "downloaded page 1\n");
+  EXPECT_EQ(read_file("q1.htm"), "new page");
   for (const char* kept : {"p1.htm", "p2.txt", "p3.htm", "searches.txt", "plan.txt"}) {
     EXPECT_EQ(read_file(kept), std::string("old ") + kept) << kept;
   }

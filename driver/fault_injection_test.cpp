@@ -21,6 +21,7 @@
 
 #include "console/fake_console.h"
 #include "driver/run_driver.h"
+#include "driver/run_files.h"
 #include "summary/run_record.h"
 #include "tables/error_report.h"
 #include "tables/io_faults.h"
@@ -31,7 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::read_file;
 
-using Files = std::map<std::string, std::string>;  // name -> bytes
+using driver_testing::dateless;
+using driver_testing::Files;
 
 const fs::path kSamples = fs::path(PATDBF_SOURCE_DIR) / "samples";
 const char* const kPages[] = {"p1.htm", "p2.htm", "q1.htm", "q2.htm"};
@@ -44,11 +46,6 @@ struct RunOutcome {
   Files pages;                        // the page files given, as they are afterwards
   std::vector<std::string> reports;   // first line of every report shown or written
 };
-
-std::string dateless(const std::string& name, std::string bytes) {
-  if (fs::path(name).extension() == ".dbf" && bytes.size() >= 4) bytes.replace(1, 3, 3, '\0');
-  return bytes;
-}
 
 // One run in a fresh subdirectory "run" of the current directory; the keys
 // answer both dialogues with "n", start 1 and "inv".

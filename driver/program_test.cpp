@@ -14,7 +14,7 @@
 #include "testing/platform_answers.h"
 #include "testing/program_run.h"
 #include "testing/scratch_dir.h"
-#include "testing/special_files.h"
+#include "testing/fifo.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include <set>
 #include <string>
 
+#include "driver/run_files.h"
 #include "testing/program_run.h"
 #include "tables/text_rules.h"
 #include "testing/scratch_dir.h"
@@ -50,7 +51,8 @@ const std::set<std::string> kDecidedByMapChoice = {"cit_ass.txt", "words.dbf", "
                                                    "city2.ntx",   "word.ntx",  "nr.ntx",    "temp.mem",
                                                    "vsave.mem",   "stdout"};
 
-using Files = std::map<std::string, std::string>;  // file name -> bytes
+using driver_testing::dateless;
+using driver_testing::Files;
 
 bool regenerating() {
   const char* value = std::getenv("PATDBF_REGENERATE");
@@ -91,13 +93,6 @@ RunResult run_program(const std::string& keys, bool with_samples) {
     (given.count(name) != 0 ? run.pages : run.files)[name] = read_file(entry.path());
   }
   return run;
-}
-
-// The bytes without the day they were written on: a table file's header date
-// becomes zero.
-std::string dateless(const std::string& name, std::string bytes) {
-  if (fs::path(name).extension() == ".dbf" && bytes.size() >= 4) bytes.replace(1, 3, 3, '\0');
-  return bytes;
 }
 
 std::size_t little_endian(const std::string& bytes, std::size_t at, int size) {

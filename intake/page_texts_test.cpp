@@ -14,7 +14,7 @@
 #include "tables/io_faults.h"
 #include "testing/platform_answers.h"
 #include "testing/scratch_dir.h"
-#include "testing/special_files.h"
+#include "testing/fifo.h"
 
 namespace intake {
 namespace {

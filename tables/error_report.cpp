@@ -34,11 +34,16 @@ bool fails_quietly(const RunError& error) {
   return error.os_code == kSharingViolation && error.can_default && error.description == "Open error";
 }
 
+// The message with its error-code text: the report after "Quit" and the run
+// record.
+std::string noted_message(const RunError& error) {
+  const std::string code = os_code_text(error);
+  return code.empty() ? error_message(error) : error_message(error) + " " + code;
+}
+
 // What "Quit" leaves on the standard error stream.
 std::string quit_report(const RunError& error) {
-  std::string report = "\r\n" + error_message(error);
-  const std::string code = os_code_text(error);
-  if (!code.empty()) report += " " + code;
+  std::string report = "\r\n" + noted_message(error);
   const std::vector<ActiveProcedure>& active = procedures();
   for (auto it = active.rbegin(); it != active.rend(); ++it) {
     report += "\r\nCalled from ";
@@ -66,12 +71,6 @@ int chosen_button(const std::vector<std::string>& lines, const std::vector<std::
   // An interrupt ends the box's key wait; it stops the run, not "Quit".
   stop_if_interrupted();
   return chosen;
-}
-
-// The message with its error-code text, as the run record keeps it.
-std::string noted_message(const RunError& error) {
-  const std::string code = os_code_text(error);
-  return code.empty() ? error_message(error) : error_message(error) + " " + code;
 }
 
 }  // namespace

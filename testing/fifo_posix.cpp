@@ -1,4 +1,4 @@
-#include "testing/special_files.h"
+#include "testing/fifo.h"
 
 #include <sys/stat.h>
 
