@@ -4,6 +4,7 @@
 
 #include "export/iso_date.h"
 #include "export/text_decoding.h"
+#include "tables/text_rules.h"
 
 namespace dataset {
 namespace {
@@ -33,10 +34,7 @@ bool is_number_text(std::string_view s, bool* has_point) {
 
 }  // namespace
 
-std::string character_value(std::string_view field) {
-  const std::size_t end = field.find_last_not_of(' ');
-  return decode_field_text(end == std::string_view::npos ? std::string_view{} : field.substr(0, end + 1));
-}
+std::string character_value(std::string_view field) { return decode_field_text(text::trim_right(field)); }
 
 Value numeric_value(std::string_view field) {
   const std::string_view s = without_blanks(field);
